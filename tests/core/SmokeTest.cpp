@@ -1,0 +1,5 @@
+#include "Version.h"
+
+#include <gtest/gtest.h>
+
+TEST(Version, HasText) { EXPECT_FALSE(telvor::versionText().isEmpty()); }
