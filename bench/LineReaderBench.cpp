@@ -1,0 +1,65 @@
+#include "GedcomGenerator.h"
+
+#include "reading/InputReader.h"
+#include "reading/LineReader.h"
+#include "reading/LogWriter.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <sys/resource.h>
+
+namespace {
+
+// The generated file is made once per build folder and reused; TELVOR_BENCH_FILE names another file.
+QString benchFile()
+{
+    const QByteArray chosen = qgetenv("TELVOR_BENCH_FILE");
+    if (!chosen.isEmpty())
+        return QString::fromLocal8Bit(chosen);
+    const qint64 megabytes = qEnvironmentVariableIntValue("TELVOR_BENCH_MB") > 0 ? qEnvironmentVariableIntValue("TELVOR_BENCH_MB") : 100;
+    return telvor::bench::cachedGeneratedFile(QStringLiteral("bench-data"), megabytes * 1000 * 1000);
+}
+
+double peakMemoryBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0;
+}
+
+// Split, parse, join and validate every line of the file, messages to a log; no model.
+void BM_LineReader(benchmark::State &state)
+{
+    const QString path = benchFile();
+    QTemporaryDir logDir;
+    qint64 bytes = 0;
+    for (auto _ : state) {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            state.SkipWithError("cannot open the benchmark file");
+            return;
+        }
+        telvor::DecodedText decoded = telvor::decodeInputBytes(file.readAll());
+        bytes = file.size();
+        file.close();
+        telvor::KeyOnlyMessageCatalog catalog;
+        telvor::LogWriter log(catalog);
+        log.open(logDir.filePath(QStringLiteral("bench.log")));
+        telvor::LineReader reader(log);
+        telvor::LineReaderSettings settings;
+        settings.hasByteOrderMark = decoded.byteOrderMarkLength > 0;
+        const auto result = reader.read(std::move(decoded.text), settings);
+        benchmark::DoNotOptimize(result.lines);
+        state.counters["lines"] = double(result.lines);
+    }
+    state.SetBytesProcessed(state.iterations() * bytes);
+    state.counters["file_MB"] = double(bytes) / 1e6;
+    state.counters["peak_MB"] = peakMemoryBytes() / 1e6;
+    state.counters["peak_x_file"] = peakMemoryBytes() / double(bytes);
+}
+BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+} // namespace

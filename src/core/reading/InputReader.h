@@ -1,0 +1,65 @@
+#pragma once
+
+#include "LineReader.h"
+#include "LogWriter.h"
+#include "MessageCatalog.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace telvor {
+
+// The settings of one GEDCOM list row that reading its input uses.
+struct InputSettings {
+    int inputNumber = 1;      // the row number; keys of the input's records carry it
+    QString concCell;         // "0", "1" or undecided
+};
+
+// What reading one input gave.
+struct InputReadResult {
+    bool opened = false;      // the file could be read
+    bool hadRecord = false;   // at least one level-0 record: the input counts as read
+    bool stopped = false;
+    QString error;            // why the file could not be read
+    QString logPath;
+    bool logWritten = false;
+    int errors = 0;
+    int warnings = 0;
+    qint64 lines = 0;
+    QString concCell;         // the CONC decision to store back into the row
+};
+
+// Reads one GEDCOM input from its file: decodes it, runs the line reader over it and writes the
+// input's log beside it.
+class InputReader {
+public:
+    InputReader(MessageCatalog &catalog, TagRegistry *tags = nullptr, RecordSink *sink = nullptr);
+
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
+
+    InputReadResult read(const QString &path, const InputSettings &settings);
+
+private:
+    void writeLogHeader(LogWriter &log, const QString &path);
+
+    MessageCatalog &m_catalog;
+    TagRegistry *m_tags;
+    RecordSink *m_sink;
+    std::function<bool()> m_stopCheck;
+    std::function<void(qint64)> m_progress;
+};
+
+// The decoded text of an input and what decoding it found.
+struct DecodedText {
+    QString text;
+    bool ok = false;
+    int byteOrderMarkLength = 0;
+    bool replacementMode = false;
+};
+
+// Decodes a whole input: a byte order mark selects UTF-8 or UTF-16, anything else is read as 8-bit text.
+DecodedText decodeInputBytes(const QByteArray &bytes);
+
+} // namespace telvor

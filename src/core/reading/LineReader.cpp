@@ -1,0 +1,698 @@
+#include "LineReader.h"
+
+#include "FtwTextMap.h"
+
+namespace telvor {
+
+namespace {
+
+constexpr int maxLineLength = 255;
+
+inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
+inline bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
+inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
+
+// A line ends at CR LF, LF CR, a single CR, a single LF or the end of the text.
+inline qsizetype skipTerminator(const char16_t *s, qsizetype end, qsizetype size)
+{
+    if (end >= size)
+        return size;
+    const char16_t c = s[end];
+    if (end + 1 < size && isLineBreak(s[end + 1]) && s[end + 1] != c)
+        return end + 2;
+    return end + 1;
+}
+
+inline qsizetype findLineEnd(const char16_t *s, qsizetype pos, qsizetype size)
+{
+    while (pos < size && !isLineBreak(s[pos]))
+        ++pos;
+    return pos;
+}
+
+inline qsizetype trimRight(const char16_t *s, qsizetype from, qsizetype end)
+{
+    while (end > from && s[end - 1] == u' ')
+        --end;
+    return end;
+}
+
+inline QStringView view(const char16_t *s, qsizetype from, qsizetype to) { return QStringView(s + from, to - from); }
+
+QString quoted(QStringView text) { return u'"' + text.toString() + u'"'; }
+
+bool hasLowerCase(QStringView tag)
+{
+    for (QChar c : tag) {
+        if (c.unicode() < 128) {
+            if (c >= u'a' && c <= u'z')
+                return true;
+        } else if (c.isLower()) {
+            return true;
+        }
+    }
+    return false;
+}
+
+// Tags that need a pointer on their line.
+bool needsPointer(QStringView tag, bool gedcom20)
+{
+    static const QStringView always[] = {u"ALIA", u"ANCI", u"ASSO", u"DESI", u"FAMC", u"FAMS"};
+    static const QStringView notIn20[] = {u"CHIL", u"HUSB", u"WIFE"};
+    static const QStringView only20[] = {u"OLD", u"YOUN", u"RFN", u"OTHE"};
+    for (QStringView t : always)
+        if (tag == t)
+            return true;
+    if (gedcom20) {
+        for (QStringView t : only20)
+            if (tag == t)
+                return true;
+        return false;
+    }
+    for (QStringView t : notIn20)
+        if (tag == t)
+            return true;
+    return false;
+}
+
+bool isStandardRecordType(QStringView tag)
+{
+    static const QStringView types[] = {u"HEAD", u"INDI", u"FAM", u"NOTE", u"OBJE",
+                                        u"REPO", u"SOUR", u"SUBM", u"SUBN", u"TRLR"};
+    for (QStringView t : types)
+        if (tag == t)
+            return true;
+    return tag.startsWith(u'_');
+}
+
+// Source programs known to join CONC texts without the space they dropped at the break.
+bool sourceJoinsWithSpace(QStringView source)
+{
+    static const QStringView list = u"|AncestQuest|CFTree|FamilyOrigins|FamTiesDlx|FamTreesQE|FTM|GENBOX|";
+    if (source.isEmpty() || source.contains(u'|'))
+        return false;
+    const qsizetype at = list.indexOf(source);
+    return at > 0 && list[at - 1] == u'|' && at + source.size() < list.size() && list[at + source.size()] == u'|';
+}
+
+const char16_t *const monthKeywords[] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
+                                         u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
+
+} // namespace
+
+QString rewriteLegacyDate(QStringView value)
+{
+    if (value == u"99999999")
+        return QStringLiteral("(unknown)");
+    if (value.size() != 8)
+        return value.toString();
+    for (QChar c : value)
+        if (!isDigit(c.unicode()))
+            return value.toString();
+    const QString year = value.mid(0, 4).toString();
+    const int month = value.mid(4, 2).toInt();
+    const QStringView day = value.mid(6, 2);
+    if (month == 0 || month == 99)
+        return year;
+    if (month <= 12) {
+        const QString keyword = QString::fromUtf16(monthKeywords[month - 1]);
+        if (day == u"00" || day == u"99")
+            return keyword + u' ' + year;
+        return day.toString() + u' ' + keyword + u' ' + year;
+    }
+    return day.toString() + QStringLiteral(" M") + value.mid(4, 2).toString() + u' ' + year;
+}
+
+QStringList tagVersionMessages(QStringView code, const QString &version, bool gedcom1Mode)
+{
+    // Versions compare as plain strings, so "5.5" < "5.5.1" < "5.6".
+    const auto before = [&](QStringView v) { return QStringView(version).compare(v) < 0; };
+    const auto atLeast = [&](QStringView v) { return !before(v); };
+    QStringList keys;
+    if (code.isEmpty())
+        return keys;
+    if (code == u"G1") {
+        if (!gedcom1Mode)
+            keys << QStringLiteral("~MINVTAG");
+        return keys;
+    }
+    if (version.isEmpty())
+        return keys;
+    if (code == u"R53") {
+        if (atLeast(u"5.3"))
+            keys << QStringLiteral("~MREM53");
+    } else if (code == u"R54") {
+        if (atLeast(u"5.4"))
+            keys << QStringLiteral("~MREM54");
+    } else if (code == u"A54") {
+        if (before(u"5.4"))
+            keys << QStringLiteral("~MADD54");
+    } else if (code == u"A54R55") {
+        if (before(u"5.4"))
+            keys << QStringLiteral("~MADD54");
+        if (atLeast(u"5.5"))
+            keys << QStringLiteral("~MREM55");
+    } else if (code == u"A54R551") {
+        if (before(u"5.4"))
+            keys << QStringLiteral("~MADD54");
+        if (atLeast(u"5.5.1"))
+            keys << QStringLiteral("~MREM551");
+    } else if (code == u"A55") {
+        if (before(u"5.5"))
+            keys << QStringLiteral("~MADD55");
+    } else if (code == u"A551") {
+        if (before(u"5.5.1"))
+            keys << QStringLiteral("~MADD551");
+    } else if (code == u"R21") {
+        if (QStringView(version).compare(u"2.1") > 0)
+            keys << QStringLiteral("~MREM21");
+    } else {
+        keys << QStringLiteral("~MINVTAG");
+    }
+    return keys;
+}
+
+LineReader::LineReader(ReaderLog &log, RecordSink *sink, TagRegistry *tags) : m_log(log), m_sink(sink), m_tags(tags) {}
+
+LineReaderResult LineReader::read(QString text, const LineReaderSettings &settings)
+{
+    m_text = std::move(text);
+    m_chars = reinterpret_cast<char16_t *>(m_text.data());
+    m_size = m_text.size();
+
+    m_gedcom1 = m_text.startsWith(u"0HH");
+    m_gedcom20 = false;
+    m_ftwText = false;
+    m_replacementMode = settings.replacementMode;
+    m_hasByteOrderMark = settings.hasByteOrderMark;
+    m_gedcomVersion.clear();
+    m_concDecided = settings.concCell == u"0" || settings.concCell == u"1";
+    m_concSpace = settings.concCell == u"1";
+    m_afterTrailer = false;
+    m_trailerSeen = false;
+    m_charSeen = false;
+    m_charCheckDone = false;
+    m_userPrefixOpen = false;
+    m_underUserPrefix = false;
+    m_recordType = QStringLiteral("HEAD");
+    m_headerBranch.clear();
+    m_result = LineReaderResult();
+
+    qsizetype pos = 0;
+    ParsedLine line;
+    while (pos < m_size) {
+        const qsizetype start = pos;
+        const qsizetype end = findLineEnd(m_chars, pos, m_size);
+        qsizetype next = skipTerminator(m_chars, end, m_size);
+
+        line = ParsedLine();
+        line.number = ++m_result.lines;
+        line.nulColumns = recordNulColumns(start, end);
+        line.text = view(m_chars, start, next);
+        m_log.setCurrentLine(line.number, line.text);
+        const bool parsed = parseLine(start, end, line);
+
+        // Checks that concern the physical line come before its continuation lines are joined.
+        if (line.indented && line.hasTag && !m_ftwText)
+            m_log.logMessage(QStringLiteral("~MINDENT"));
+        if (next - start > maxLineLength)
+            m_log.logMessage(QStringLiteral("~MLONGLINE"), QStringLiteral("Length is ") + QString::number(next - start));
+        if (parsed && line.hasTag)
+            joinContinuationLines(line, next);
+
+        checkLine(line);
+        pos = next;
+        if (m_stopCheck && m_stopCheck()) {
+            m_result.stopped = true;
+            break;
+        }
+    }
+
+    if (!m_result.stopped && !m_trailerSeen) {
+        if (m_gedcom1)
+            m_log.logMessage(QStringLiteral("~MNOND"));
+        else if (m_gedcom20)
+            m_log.logMessage(QStringLiteral("~MNOEOF"));
+        else
+            m_log.logMessage(QStringLiteral("~MNOTRLR"));
+    }
+    if (!m_result.stopped && m_sink)
+        m_sink->inputFinished();
+
+    m_result.concCell = m_concSpace && m_concDecided ? QStringLiteral("1") : QStringLiteral("0");
+    m_result.gedcom1 = m_gedcom1;
+    m_result.gedcom20 = m_gedcom20;
+    m_result.ftwText = m_ftwText;
+    m_result.gedcomVersion = m_gedcomVersion;
+    // The views of the last line point into the text: release it only after they are gone.
+    line = ParsedLine();
+    m_text.clear();
+    m_chars = nullptr;
+    m_size = 0;
+    return m_result;
+}
+
+QString LineReader::recordNulColumns(qsizetype start, qsizetype end)
+{
+    QString columns;
+    for (qsizetype i = start; i < end; ++i) {
+        if (m_chars[i] == 0) {
+            m_chars[i] = u'.';
+            if (!columns.isEmpty())
+                columns += u", ";
+            columns += QString::number(i - start + 1);
+        }
+    }
+    return columns;
+}
+
+// Splits one physical line into level, xref, tag, value and pointer. False for a line without a tag
+// (no valid level, or nothing after the level).
+bool LineReader::parseLine(qsizetype start, qsizetype end, ParsedLine &line)
+{
+    const char16_t *s = m_chars;
+    qsizetype p = start;
+    line.indented = p < end && isSpaceOrTab(s[p]);
+    while (p < end && isSpaceOrTab(s[p]))
+        ++p;
+    const qsizetype afterIndent = p;
+
+    int level = -1;
+    if (p < end && isDigit(s[p])) {
+        int value = s[p] - u'0';
+        ++p;
+        if (value != 0 && p < end && isDigit(s[p])) {
+            value = value * 10 + (s[p] - u'0');
+            ++p;
+        }
+        if ((p < end && s[p] == u' ') || (m_gedcom1 && p < end))
+            level = value;
+    }
+
+    qsizetype rest = p;
+    if (level >= 0) {
+        while (p < end && s[p] == u' ')
+            ++p;
+        if (p < end) {
+            line.level = level;
+            line.hasTag = true;
+            if (s[p] == u'@') {
+                const qsizetype xrefStart = p++;
+                while (p < end && s[p] != u'@' && s[p] != u' ')
+                    ++p;
+                if (p < end && s[p] == u'@')
+                    ++p;
+                line.xref = view(s, xrefStart, p);
+                if (p < end && s[p] != u' ' && !m_gedcom1 && !m_gedcom20)
+                    m_log.logMessage(QStringLiteral("~MNOIDSP"));
+                while (p < end && s[p] == u' ')
+                    ++p;
+            }
+            const qsizetype tagStart = p;
+            while (p < end && s[p] != u' ')
+                ++p;
+            line.tag = view(s, tagStart, p);
+            while (p < end && s[p] == u' ')
+                ++p;
+            if (p < end) {
+                if (s[p] == u'@' && p + 1 < end && (QChar(s[p + 1]).isLetterOrNumber() || s[p + 1] == u'_')) {
+                    qsizetype q = p + 1;
+                    while (q < end && s[q] != u'@')
+                        ++q;
+                    qsizetype r = q + 1;
+                    while (r < end && s[r] == u' ')
+                        ++r;
+                    if (q < end && r >= end)
+                        line.pointer = view(s, p, q + 1);
+                    else
+                        line.value = view(s, p, trimRight(s, p, end));
+                } else {
+                    line.value = view(s, p, trimRight(s, p, end));
+                }
+            }
+            return true;
+        }
+        rest = p;
+    }
+
+    // Without a tag: blank when nothing but spaces and tabs follow the indentation, or a lone level
+    // number ("0", "12\t"); anything else is a bad line.
+    if (level < 0) {
+        rest = afterIndent;
+        qsizetype digits = rest;
+        while (digits < end && digits - rest < 2 && isDigit(s[digits]))
+            ++digits;
+        rest = digits;
+    }
+    while (rest < end && isSpaceOrTab(s[rest]))
+        ++rest;
+    line.blank = rest == end;
+    return false;
+}
+
+void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
+{
+    const char16_t *s = m_chars;
+    const qsizetype lineStart = line.text.utf16() - reinterpret_cast<const char16_t *>(m_chars);
+    bool joined = false;
+    while (next < m_size) {
+        const qsizetype start = next;
+        const qsizetype end = findLineEnd(s, start, m_size);
+        qsizetype p = start;
+        const bool indented = p < end && isSpaceOrTab(s[p]);
+        while (p < end && isSpaceOrTab(s[p]))
+            ++p;
+        if (p >= end || !isDigit(s[p]))
+            return;
+        int level = s[p++] - u'0';
+        if (p < end && isDigit(s[p]))
+            level = level * 10 + (s[p++] - u'0');
+        while (p < end && s[p] == u' ')
+            ++p;
+        const qsizetype tagStart = p;
+        while (p < end && s[p] != u' ')
+            ++p;
+        const QStringView tag = view(s, tagStart, p);
+
+        QString separator;
+        QStringView countedTag = tag;
+        if (m_ftwText ? tag == u"CONCATENATION" : tag == u"CONC") {
+            if (m_ftwText) {
+                ++m_result.ftwMappings[QStringLiteral("CONCATENATION -> CONC")];
+                countedTag = u"CONC";
+            }
+            if (m_concSpace && m_concDecided)
+                separator = QStringLiteral(" ");
+        } else if ((tag == u"TYPE" || tag == u"ROLE" || tag == u"RELA") && line.level > 0 && level == line.level + 1) {
+            separator = (tag == u"TYPE" && line.tag == u"_EVDEF") ? QStringLiteral(" ")
+                                                                    : QChar(0x1D) + tag.toString() + u' ';
+        } else {
+            return;
+        }
+
+        // The continuation line is a line of its own for counting, length and character checks.
+        ++m_result.lines;
+        const QString nulColumns = recordNulColumns(start, end);
+        next = skipTerminator(s, end, m_size);
+        ++line.physicalLines;
+        line.text = view(s, lineStart, next);
+        m_log.setCurrentLine(line.number, line.text);
+        countTag(countedTag, TagRegistry::Use::Data, countedTag);
+
+        if (indented)
+            m_log.logMessage(QStringLiteral("~MINDENT"));
+        if (next - start > maxLineLength)
+            m_log.logMessage(QStringLiteral("~MLONGLINE"), QStringLiteral("Length is ") + QString::number(next - start));
+        while (p < end && s[p] == u' ')
+            ++p;
+        const QStringView text = view(s, p, trimRight(s, p, end));
+        if (m_replacementMode)
+            checkReplacementCharacters(text);
+        if (!nulColumns.isEmpty())
+            m_log.logMessage(QStringLiteral("~MHEX00"), QStringLiteral("In column ") + nulColumns);
+        if (text.isEmpty()) {
+            m_log.logMessage(QStringLiteral("~MNOCONC"));
+            continue;
+        }
+        if (!joined) {
+            // One growing string for the whole joined value, however many lines join it.
+            m_valueStore = line.value.toString();
+            joined = true;
+        }
+        m_valueStore += separator;
+        m_valueStore += text;
+        line.value = m_valueStore;
+    }
+}
+
+void LineReader::checkReplacementCharacters(QStringView value)
+{
+    const qsizetype at = value.indexOf(QChar(QChar::ReplacementCharacter));
+    if (at >= 0)
+        m_log.logMessage(QStringLiteral("~MUTFBAD2"), QStringLiteral("Column ") + QString::number(at + 1));
+}
+
+void LineReader::setTag(ParsedLine &line, QString tag)
+{
+    m_tagStore = std::move(tag);
+    line.tag = m_tagStore;
+}
+
+void LineReader::setValue(ParsedLine &line, QString value)
+{
+    m_valueStore = std::move(value);
+    line.value = m_valueStore;
+}
+
+void LineReader::countTag(QStringView tag, TagRegistry::Use use, QStringView displayText)
+{
+    if (m_tags)
+        m_tags->countTag(tag, use, displayText);
+}
+
+void LineReader::checkLine(ParsedLine &line)
+{
+    if (line.number == 1) {
+        if (m_sink)
+            m_sink->headerStarted();
+        if (!(line.level == 0 && line.tag == u"HEAD")) {
+            if (line.level == 0 && line.tag == u"HEADER") {
+                m_log.logMessage(QStringLiteral("~MFTWTEXT"));
+                m_ftwText = true;
+            } else if (line.tag == u"HH") {
+                m_log.logMessage(QStringLiteral("~MGED1"));
+                m_gedcom1 = true;
+            } else {
+                m_log.logMessage(QStringLiteral("~MNOHEAD"));
+            }
+        }
+    }
+
+    if (m_afterTrailer) {
+        if (line.hasTag) {
+            m_log.logMessage(QStringLiteral("~MEXTRA"));
+            ++m_result.taggedAfterTrailer;
+        } else {
+            m_log.logMessage(QStringLiteral("~MINVEXTRA"));
+            ++m_result.untaggedAfterTrailer;
+        }
+        return;
+    }
+    if (!line.hasTag) {
+        if (line.blank) {
+            m_log.logMessage(QStringLiteral("~MBLANK"));
+            ++m_result.blankLines;
+        } else {
+            m_log.logMessage(QStringLiteral("~MBADLINE"));
+            ++m_result.invalidLines;
+        }
+        return;
+    }
+
+    if (m_replacementMode)
+        checkReplacementCharacters(line.value);
+    if (!line.nulColumns.isEmpty())
+        m_log.logMessage(QStringLiteral("~MHEX00"), QStringLiteral("In column ") + line.nulColumns);
+    if (hasLowerCase(line.tag)) {
+        m_log.logMessage(QStringLiteral("~MNOTUPP"), quoted(line.tag));
+        setTag(line, line.tag.toString().toUpper());
+    }
+
+    // Lines under a "_" structure are tags of that structure: a DATE under _MILT is _MILT.DATE.
+    m_underUserPrefix = false;
+    if (m_userPrefixOpen && line.level > m_userPrefixLevel) {
+        setTag(line, m_userPrefixTag + u'.' + line.tag.toString());
+        m_underUserPrefix = true;
+    } else {
+        m_userPrefixOpen = false;
+        if (line.tag.startsWith(u'_')) {
+            m_userPrefixOpen = true;
+            m_userPrefixTag = line.tag.toString();
+            m_userPrefixLevel = line.level;
+        }
+    }
+
+    if (line.tag == u"DATE"
+        || (m_gedcom1 && (line.tag == u"BD" || line.tag == u"DD" || line.tag == u"MD" || line.tag == u"DB" || line.tag == u"DE")))
+        checkDateLine(line);
+    if (m_ftwText && !line.tag.isEmpty())
+        mapFtwTag(line);
+
+    checkRecordTag(line);
+    if (line.level == 0)
+        beginRecord(line);
+    else if (m_recordType == u"HEAD" && !m_gedcom1)
+        interpretHeaderLine(line);
+
+    if (m_sink)
+        m_sink->line(line);
+    if (line.level == 0 && line.tag == u"TRLR")
+        m_afterTrailer = m_trailerSeen = true;
+}
+
+void LineReader::checkDateLine(ParsedLine &line)
+{
+    const qsizetype length = line.value.size();
+    if (!m_gedcomVersion.isEmpty()) {
+        if (QStringView(m_gedcomVersion).compare(u"5.5") >= 0) {
+            if (length >= 36)
+                m_log.logMessage(QStringLiteral("~MDATL35"), QStringLiteral("Length is ") + QString::number(length));
+        } else if (length > 90) {
+            m_log.logMessage(QStringLiteral("~MDATL90"), QStringLiteral("Length is ") + QString::number(length));
+        }
+    }
+    if (m_gedcom1 || m_gedcom20)
+        setValue(line, rewriteLegacyDate(line.value));
+    // Validation of the date value itself plugs in here.
+}
+
+void LineReader::mapFtwTag(ParsedLine &line)
+{
+    if (line.tag.startsWith(u'_')) {
+        ++m_result.ftwMappings[QStringLiteral("(Custom) -> (Custom)")];
+        return;
+    }
+    const QString mapped = ftwTextTagFor(line.tag);
+    if (!mapped.isEmpty()) {
+        ++m_result.ftwMappings[line.tag.toString() + QStringLiteral(" -> ") + mapped];
+        setTag(line, mapped);
+        return;
+    }
+    ++m_result.ftwMappings[line.tag.toString() + QStringLiteral(" (Invalid) -> ") + line.tag.toString()];
+    bool known = false;
+    const QString description = m_tags ? m_tags->describeTag(line.tag, &known) : QString();
+    if (known && description != u"XXX")
+        m_log.logMessage(QStringLiteral("~MINVFTY"), quoted(line.tag));
+    else
+        m_log.logMessage(QStringLiteral("~MINVFTN"), quoted(line.tag));
+}
+
+void LineReader::checkRecordTag(ParsedLine &line)
+{
+    if (line.level == 0) {
+        if (line.tag.isEmpty()) {
+            m_log.logMessage(QStringLiteral("~MRECNTYPE"));
+            const QString unnamed = m_tags ? m_tags->customText(QStringLiteral("~NORTYPE")) : QStringLiteral("???");
+            setTag(line, u'_' + unnamed);
+        }
+        const bool hasValue = !line.value.isEmpty() || !line.pointer.isEmpty();
+        if (m_gedcom1) {
+            if (line.tag == u"HH")
+                setTag(line, QStringLiteral("HEAD"));
+            else if (line.tag == u"II")
+                setTag(line, QStringLiteral("INDI"));
+            else if (line.tag == u"FI")
+                setTag(line, QStringLiteral("FAM"));
+            else if (line.tag == u"ND")
+                setTag(line, QStringLiteral("TRLR"));
+            else if (!line.tag.startsWith(u'_'))
+                m_log.logMessage(QStringLiteral("~MINVREC"), quoted(line.tag));
+        } else if (line.tag == u"FAMI") {
+            setTag(line, QStringLiteral("FAM"));
+        } else if (line.tag == u"EOF") {
+            setTag(line, QStringLiteral("TRLR"));
+        } else if (line.tag.startsWith(u'H') && (hasValue || (line.tag.startsWith(u"HEAD") && line.tag != u"HEAD"))) {
+            m_log.logMessage(QStringLiteral("~MBADHEAD"));
+            setTag(line, QStringLiteral("HEAD"));
+        } else if (line.tag.startsWith(u'T') && (hasValue || (line.tag.startsWith(u"TRLR") && line.tag != u"TRLR"))) {
+            m_log.logMessage(QStringLiteral("~MBADTRLR"));
+            setTag(line, QStringLiteral("TRLR"));
+        } else if (!isStandardRecordType(line.tag)) {
+            m_log.logMessage(QStringLiteral("~MINVREC"), quoted(line.tag));
+        }
+        if (m_tags) {
+            const QString description = m_tags->countTag(line.tag, TagRegistry::Use::Record,
+                                                         line.tag.startsWith(u'_') ? line.tag.mid(1) : line.tag);
+            if (!line.tag.startsWith(u'_'))
+                checkTagValidity(line.tag, description);
+        }
+        return;
+    }
+
+    if (m_recordType == u"HEAD" && !m_gedcom1) {
+        const QStringView part = line.tag;
+        const QStringView display = part.startsWith(u'_') ? part.mid(1) : part;
+        QString prefixed = QStringLiteral("HEAD.") + part.toString();
+        setTag(line, std::move(prefixed));
+        if (m_tags) {
+            const QString description = m_tags->countTag(
+                line.tag, line.pointer.isEmpty() ? TagRegistry::Use::Data : TagRegistry::Use::Pointer, display);
+            if (!part.startsWith(u'_') && !m_underUserPrefix)
+                checkTagValidity(line.tag, description);
+        }
+        return;
+    }
+
+    const bool hasPointer = !line.pointer.isEmpty();
+    QString description;
+    if (m_tags)
+        description = m_tags->countTag(line.tag, hasPointer ? TagRegistry::Use::Pointer : TagRegistry::Use::Data,
+                                       line.tag.startsWith(u'_') ? line.tag.mid(1) : line.tag);
+    if (!hasPointer && needsPointer(line.tag, m_gedcom20))
+        m_log.logMessage(QStringLiteral("~MNOLINK"), quoted(line.tag));
+    if (m_tags && !line.tag.startsWith(u'_') && !m_underUserPrefix)
+        checkTagValidity(line.tag, description);
+}
+
+void LineReader::checkTagValidity(QStringView tag, const QString &description)
+{
+    if (m_ftwText) {
+        if (!description.isEmpty())
+            m_log.logMessage(QStringLiteral("~MINVTAG"), quoted(tag));
+        return;
+    }
+    if (description == u"XXX") {
+        m_log.logMessage(QStringLiteral("~MINVTAG"), quoted(tag));
+        return;
+    }
+    for (const QString &key : tagVersionMessages(description, m_gedcomVersion, m_gedcom1))
+        m_log.logMessage(key, quoted(tag));
+}
+
+void LineReader::beginRecord(const ParsedLine &line)
+{
+    // The header ends where the first other record begins.
+    if (m_recordType == u"HEAD" && line.tag != u"HEAD" && !m_charCheckDone) {
+        m_charCheckDone = true;
+        if (!m_charSeen) {
+            if (m_hasByteOrderMark)
+                m_log.logMessage(QStringLiteral("~MCHAR6"));
+            else if (!m_gedcom1)
+                m_log.logMessage(QStringLiteral("~MCHAR7"));
+        }
+    }
+    m_recordType = line.tag.toString();
+    m_result.hadRecord = true;
+    if (m_progress)
+        m_progress(line.text.utf16() - reinterpret_cast<const char16_t *>(m_chars));
+}
+
+void LineReader::interpretHeaderLine(const ParsedLine &line)
+{
+    if (line.level == 1)
+        m_headerBranch = line.tag.toString();
+    if (line.level == 2 && line.tag == u"HEAD.VERS" && m_headerBranch == u"HEAD.GEDC") {
+        m_gedcomVersion = line.value.toString();
+        if (m_gedcomVersion != u"5.5" && m_gedcomVersion != u"5.5.1" && !m_ftwText)
+            m_log.logMessage(QStringLiteral("~MGEDVER"));
+    } else if (line.tag == u"HEAD._EXTENDED_LOCATIONS") {
+        m_log.logMessage(QStringLiteral("~MGEDEL"));
+    }
+    if (line.level != 1)
+        return;
+    if (line.tag == u"HEAD.SYST") {
+        m_log.logMessage(QStringLiteral("~MGED20"));
+        m_gedcom20 = true;
+    } else if (line.tag == u"HEAD.SOUR") {
+        m_result.sourceProgram = line.value.toString();
+        if (!m_concDecided && sourceJoinsWithSpace(line.value)) {
+            m_concDecided = true;
+            m_concSpace = true;
+        }
+    } else if (line.tag == u"HEAD.CHAR") {
+        m_charSeen = true;
+        // The character check mode of the declared character set is chosen here.
+    }
+}
+
+} // namespace telvor

@@ -1,0 +1,113 @@
+#pragma once
+
+#include "ParsedLine.h"
+#include "ReaderLog.h"
+#include "RecordSink.h"
+#include "TagRegistry.h"
+
+#include <QHash>
+#include <QString>
+
+#include <functional>
+
+namespace telvor {
+
+// What the reader needs to know of one input before reading its text.
+struct LineReaderSettings {
+    QString concCell;              // the row's CONC cell: "0", "1" or undecided
+    bool hasByteOrderMark = false;
+    bool replacementMode = false;  // the text was decoded with replacement characters
+};
+
+// What reading one input's text found, for the log's summaries and the caller.
+struct LineReaderResult {
+    bool hadRecord = false;        // at least one level-0 record
+    bool stopped = false;
+    qint64 lines = 0;              // physical lines, continuation lines included
+    qint64 blankLines = 0;
+    qint64 invalidLines = 0;
+    qint64 taggedAfterTrailer = 0;
+    qint64 untaggedAfterTrailer = 0;
+    QString concCell;              // the CONC decision to store back: "0" or "1"
+    bool gedcom1 = false;
+    bool gedcom20 = false;
+    bool ftwText = false;
+    QString gedcomVersion;
+    QString sourceProgram;
+    QHash<QString, qint64> ftwMappings;   // "BIRTH -> BIRT" and how often it was applied
+};
+
+// Reads the decoded text of one input line by line: splits and parses every line, joins continuation
+// lines, checks and repairs each line with a message to the log, and hands accepted lines to the sink.
+// The text is scanned in place in one pass; a line is copied only where a field had to change.
+class LineReader {
+public:
+    LineReader(ReaderLog &log, RecordSink *sink = nullptr, TagRegistry *tags = nullptr);
+
+    // Asked after every line; true stops reading.
+    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    // Told the number of characters read so far at each level-0 record.
+    void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
+
+    LineReaderResult read(QString text, const LineReaderSettings &settings);
+
+private:
+    struct State;
+    bool parseLine(qsizetype start, qsizetype end, ParsedLine &line);
+    void joinContinuationLines(ParsedLine &line, qsizetype &next);
+    void checkLine(ParsedLine &line);
+    void checkRecordTag(ParsedLine &line);
+    void checkTagValidity(QStringView tag, const QString &description);
+    void interpretHeaderLine(const ParsedLine &line);
+    void checkDateLine(ParsedLine &line);
+    void mapFtwTag(ParsedLine &line);
+    void setTag(ParsedLine &line, QString tag);
+    void setValue(ParsedLine &line, QString value);
+    QString recordNulColumns(qsizetype start, qsizetype end);
+    void checkReplacementCharacters(QStringView value);
+    void countTag(QStringView tag, TagRegistry::Use use, QStringView displayText);
+    void beginRecord(const ParsedLine &line);
+
+    ReaderLog &m_log;
+    RecordSink *m_sink;
+    TagRegistry *m_tags;
+    std::function<bool()> m_stopCheck;
+    std::function<void(qint64)> m_progress;
+
+    QString m_text;
+    char16_t *m_chars = nullptr;
+    qsizetype m_size = 0;
+
+    // Reading state of one input.
+    bool m_gedcom1 = false;
+    bool m_gedcom20 = false;
+    bool m_ftwText = false;
+    bool m_replacementMode = false;
+    bool m_hasByteOrderMark = false;
+    QString m_gedcomVersion;
+    bool m_concDecided = false;
+    bool m_concSpace = false;
+    bool m_afterTrailer = false;
+    bool m_trailerSeen = false;
+    bool m_charSeen = false;
+    bool m_charCheckDone = false;
+    bool m_userPrefixOpen = false;
+    QString m_userPrefixTag;
+    int m_userPrefixLevel = 0;
+    bool m_underUserPrefix = false;
+    QString m_recordType;
+    QString m_headerBranch;       // tag of the last level-1 header line
+    LineReaderResult m_result;
+
+    // Stores for fields that had to change; the line's views point here then.
+    QString m_tagStore;
+    QString m_valueStore;
+};
+
+// The GEDCOM 1 and GEDCOM 2.0 date form YYYYMMDD rewritten as a GEDCOM date ("19000315" -> "15 MAR 1900").
+QString rewriteLegacyDate(QStringView value);
+
+// The messages a tag's version code asks for, given the file's GEDCOM version (may be empty).
+QStringList tagVersionMessages(QStringView versionCode, const QString &gedcomVersion, bool gedcom1Mode);
+
+} // namespace telvor

@@ -1,0 +1,27 @@
+#pragma once
+
+#include <QString>
+#include <QStringView>
+
+namespace telvor {
+
+// One line as the reader accepts it, after continuation lines were joined into it and its tag was
+// normalised. The views point into the decoded text of the input or into the line's own stores, so a
+// consumer that keeps a field copies it (toString()).
+struct ParsedLine {
+    int level = -1;            // 0-99, or -1 when the line has no valid level
+    QStringView xref;          // "@I1@" with its "@" signs, or empty
+    QStringView tag;           // normalised tag ("HEAD.SOUR", "_MILT.DATE", "BIRT"), or empty
+    QStringView value;         // leading and trailing spaces removed
+    QStringView pointer;       // the value when it is one pointer alone, else empty
+    bool hasTag = false;       // a valid level with something after it (the tag may still be empty: "0 @I1@")
+    bool indented = false;     // began with spaces or tabs
+    bool blank = false;        // nothing but spaces and tabs, or only a level number
+    QString nulColumns;        // 1-based columns of U+0000 characters, joined by ", "
+
+    qint64 number = 0;         // line number within the input of the line's first physical line
+    int physicalLines = 1;     // the line itself plus the continuation lines joined into it
+    QStringView text;          // raw text from the first character through the last terminator
+};
+
+} // namespace telvor
