@@ -3,6 +3,8 @@
 #include "reading/InputReader.h"
 #include "reading/LineReader.h"
 #include "reading/LogWriter.h"
+#include "reading/ReaderTextTable.h"
+#include "report/CustomTextTable.h"
 
 #include <QFile>
 #include <QTemporaryDir>
@@ -45,10 +47,12 @@ void BM_LineReader(benchmark::State &state)
         telvor::DecodedText decoded = telvor::decodeInputBytes(file.readAll());
         bytes = file.size();
         file.close();
-        telvor::KeyOnlyMessageCatalog catalog;
-        telvor::LogWriter log(catalog);
+        telvor::CustomTextTable table;
+        table.rebuild();
+        telvor::ReaderTextTable readerTable(table);
+        telvor::LogWriter log(readerTable);
         log.open(logDir.filePath(QStringLiteral("bench.log")));
-        telvor::LineReader reader(log);
+        telvor::LineReader reader(log, nullptr, &readerTable);
         telvor::LineReaderSettings settings;
         settings.hasByteOrderMark = decoded.byteOrderMarkLength > 0;
         const auto result = reader.read(std::move(decoded.text), settings);

@@ -1,7 +1,8 @@
 #include "CommandLine.h"
 
 #include "reading/InputReader.h"
-#include "reading/MessageCatalog.h"
+#include "reading/ReaderTextTable.h"
+#include "report/CustomTextTable.h"
 
 namespace telvor::cli {
 
@@ -61,15 +62,19 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         return ExitUsage;
     }
 
-    KeyOnlyMessageCatalog catalog;
-    catalog.setMessageCapOn(!allMessages);
-    InputReader reader(catalog);
+    CustomTextTable table;
+    table.rebuild();
+    if (allMessages)
+        table.SetCustomText(QStringLiteral("~XLOGMAX"), table.GetCustomText(QStringLiteral("~XLOGMAX")), false);
+    ReaderTextTable readerTable(table);
+    InputReader reader(readerTable, &readerTable);
     int exitCode = ExitOk;
     for (qsizetype i = 0; i < files.size(); ++i) {
         InputSettings settings;
         settings.inputNumber = int(i + 1);
         settings.concCell = conc;
         const InputReadResult result = reader.read(files[i], settings);
+        table.rememberCounts();
         if (!result.opened) {
             out << files[i] << ": cannot be read: " << result.error << "\n";
             exitCode = ExitInputFailed;

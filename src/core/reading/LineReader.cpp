@@ -1,6 +1,7 @@
 #include "LineReader.h"
 
 #include "FtwTextMap.h"
+#include "TagVersionCheck.h"
 
 namespace telvor {
 
@@ -121,55 +122,6 @@ QString rewriteLegacyDate(QStringView value)
         return day.toString() + u' ' + keyword + u' ' + year;
     }
     return day.toString() + QStringLiteral(" M") + value.mid(4, 2).toString() + u' ' + year;
-}
-
-QStringList tagVersionMessages(QStringView code, const QString &version, bool gedcom1Mode)
-{
-    // Versions compare as plain strings, so "5.5" < "5.5.1" < "5.6".
-    const auto before = [&](QStringView v) { return QStringView(version).compare(v) < 0; };
-    const auto atLeast = [&](QStringView v) { return !before(v); };
-    QStringList keys;
-    if (code.isEmpty())
-        return keys;
-    if (code == u"G1") {
-        if (!gedcom1Mode)
-            keys << QStringLiteral("~MINVTAG");
-        return keys;
-    }
-    if (version.isEmpty())
-        return keys;
-    if (code == u"R53") {
-        if (atLeast(u"5.3"))
-            keys << QStringLiteral("~MREM53");
-    } else if (code == u"R54") {
-        if (atLeast(u"5.4"))
-            keys << QStringLiteral("~MREM54");
-    } else if (code == u"A54") {
-        if (before(u"5.4"))
-            keys << QStringLiteral("~MADD54");
-    } else if (code == u"A54R55") {
-        if (before(u"5.4"))
-            keys << QStringLiteral("~MADD54");
-        if (atLeast(u"5.5"))
-            keys << QStringLiteral("~MREM55");
-    } else if (code == u"A54R551") {
-        if (before(u"5.4"))
-            keys << QStringLiteral("~MADD54");
-        if (atLeast(u"5.5.1"))
-            keys << QStringLiteral("~MREM551");
-    } else if (code == u"A55") {
-        if (before(u"5.5"))
-            keys << QStringLiteral("~MADD55");
-    } else if (code == u"A551") {
-        if (before(u"5.5.1"))
-            keys << QStringLiteral("~MADD551");
-    } else if (code == u"R21") {
-        if (QStringView(version).compare(u"2.1") > 0)
-            keys << QStringLiteral("~MREM21");
-    } else {
-        keys << QStringLiteral("~MINVTAG");
-    }
-    return keys;
 }
 
 LineReader::LineReader(ReaderLog &log, RecordSink *sink, TagRegistry *tags) : m_log(log), m_sink(sink), m_tags(tags) {}
@@ -397,7 +349,8 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
         ++line.physicalLines;
         line.text = view(s, lineStart, next);
         m_log.setCurrentLine(line.number, line.text);
-        countTag(countedTag, TagRegistry::Use::Data, countedTag);
+        if (m_tags)
+            m_tags->countTag(countedTag, TagRegistry::Use::Data);
 
         if (indented)
             m_log.logMessage(QStringLiteral("~MINDENT"));
@@ -442,12 +395,6 @@ void LineReader::setValue(ParsedLine &line, QString value)
 {
     m_valueStore = std::move(value);
     line.value = m_valueStore;
-}
-
-void LineReader::countTag(QStringView tag, TagRegistry::Use use, QStringView displayText)
-{
-    if (m_tags)
-        m_tags->countTag(tag, use, displayText);
 }
 
 void LineReader::checkLine(ParsedLine &line)
@@ -601,8 +548,7 @@ void LineReader::checkRecordTag(ParsedLine &line)
             m_log.logMessage(QStringLiteral("~MINVREC"), quoted(line.tag));
         }
         if (m_tags) {
-            const QString description = m_tags->countTag(line.tag, TagRegistry::Use::Record,
-                                                         line.tag.startsWith(u'_') ? line.tag.mid(1) : line.tag);
+            const QString description = m_tags->countTag(line.tag, TagRegistry::Use::Record);
             if (!line.tag.startsWith(u'_'))
                 checkTagValidity(line.tag, description);
         }
@@ -610,14 +556,12 @@ void LineReader::checkRecordTag(ParsedLine &line)
     }
 
     if (m_recordType == u"HEAD" && !m_gedcom1) {
-        const QStringView part = line.tag;
-        const QStringView display = part.startsWith(u'_') ? part.mid(1) : part;
-        QString prefixed = QStringLiteral("HEAD.") + part.toString();
-        setTag(line, std::move(prefixed));
+        const bool userTag = line.tag.startsWith(u'_');
+        setTag(line, QStringLiteral("HEAD.") + line.tag.toString());
         if (m_tags) {
             const QString description = m_tags->countTag(
-                line.tag, line.pointer.isEmpty() ? TagRegistry::Use::Data : TagRegistry::Use::Pointer, display);
-            if (!part.startsWith(u'_') && !m_underUserPrefix)
+                line.tag, line.pointer.isEmpty() ? TagRegistry::Use::Data : TagRegistry::Use::Pointer);
+            if (!userTag && !m_underUserPrefix)
                 checkTagValidity(line.tag, description);
         }
         return;
@@ -626,8 +570,7 @@ void LineReader::checkRecordTag(ParsedLine &line)
     const bool hasPointer = !line.pointer.isEmpty();
     QString description;
     if (m_tags)
-        description = m_tags->countTag(line.tag, hasPointer ? TagRegistry::Use::Pointer : TagRegistry::Use::Data,
-                                       line.tag.startsWith(u'_') ? line.tag.mid(1) : line.tag);
+        description = m_tags->countTag(line.tag, hasPointer ? TagRegistry::Use::Pointer : TagRegistry::Use::Data);
     if (!hasPointer && needsPointer(line.tag, m_gedcom20))
         m_log.logMessage(QStringLiteral("~MNOLINK"), quoted(line.tag));
     if (m_tags && !line.tag.startsWith(u'_') && !m_underUserPrefix)
@@ -636,16 +579,7 @@ void LineReader::checkRecordTag(ParsedLine &line)
 
 void LineReader::checkTagValidity(QStringView tag, const QString &description)
 {
-    if (m_ftwText) {
-        if (!description.isEmpty())
-            m_log.logMessage(QStringLiteral("~MINVTAG"), quoted(tag));
-        return;
-    }
-    if (description == u"XXX") {
-        m_log.logMessage(QStringLiteral("~MINVTAG"), quoted(tag));
-        return;
-    }
-    for (const QString &key : tagVersionMessages(description, m_gedcomVersion, m_gedcom1))
+    for (const QString &key : tagVersionMessages(description, m_gedcomVersion, m_gedcom1, m_ftwText))
         m_log.logMessage(key, quoted(tag));
 }
 

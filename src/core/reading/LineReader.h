@@ -65,7 +65,6 @@ private:
     void setValue(ParsedLine &line, QString value);
     QString recordNulColumns(qsizetype start, qsizetype end);
     void checkReplacementCharacters(QStringView value);
-    void countTag(QStringView tag, TagRegistry::Use use, QStringView displayText);
     void beginRecord(const ParsedLine &line);
 
     ReaderLog &m_log;
@@ -106,8 +105,5 @@ private:
 
 // The GEDCOM 1 and GEDCOM 2.0 date form YYYYMMDD rewritten as a GEDCOM date ("19000315" -> "15 MAR 1900").
 QString rewriteLegacyDate(QStringView value);
-
-// The messages a tag's version code asks for, given the file's GEDCOM version (may be empty).
-QStringList tagVersionMessages(QStringView versionCode, const QString &gedcomVersion, bool gedcom1Mode);
 
 } // namespace telvor

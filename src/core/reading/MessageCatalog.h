@@ -1,6 +1,5 @@
 #pragma once
 
-#include <QHash>
 #include <QString>
 
 namespace telvor {
@@ -16,19 +15,6 @@ public:
     virtual int countMessage(const QString &key) = 0;
     // The print flag of "~XLOGMAX": at most 100 messages of each key are listed.
     virtual bool messageCapOn() const = 0;
-};
-
-// A catalogue that knows every "~M" key and writes it by its key, for loads without a text table.
-class KeyOnlyMessageCatalog : public MessageCatalog {
-public:
-    bool findMessage(const QString &key, QString *text, QString *action) const override;
-    int countMessage(const QString &key) override { return ++m_counts[key]; }
-    bool messageCapOn() const override { return m_capOn; }
-    void setMessageCapOn(bool on) { m_capOn = on; }
-
-private:
-    QHash<QString, int> m_counts;
-    bool m_capOn = true;
 };
 
 } // namespace telvor

@@ -13,10 +13,10 @@ public:
     enum class Use { Record, Pointer, Data };
 
     virtual ~TagRegistry() = default;
-    // Counts one use of the tag; a tag the table lacks is added with the given display text.
-    // Returns the entry's description: empty or a version code ("A55", "R53" …) for a known tag,
-    // "XXX" for a tag the table did not know.
-    virtual QString countTag(QStringView tag, Use use, QStringView displayTextIfNew) = 0;
+    // Counts one use of the tag; a tag the table lacks is added (display text: the tag without a
+    // leading "_" or "HEAD." prefix). Returns the entry's description: empty or a version code
+    // ("A55", "R53" …) for a known tag, "XXX" for a tag the table did not know.
+    virtual QString countTag(QStringView tag, Use use) = 0;
     // The description of a tag without counting it; `known` tells whether the table has it.
     virtual QString describeTag(QStringView tag, bool *known) const = 0;
     // The text of a custom text key, for the few texts the reader puts into the data ("~NORTYPE").

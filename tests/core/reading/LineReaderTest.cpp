@@ -110,7 +110,7 @@ TEST(LineReaderJoining, ConcAndTypedLines)
     EXPECT_EQ(out.sink.find(QStringLiteral("_EVDEF"))->value, u"Party Garden");
     EXPECT_NE(out.sink.find(QStringLiteral("TYPE")), nullptr);
     EXPECT_EQ(out.log.count(QStringLiteral("~MNOCONC")), 1);
-    EXPECT_EQ(out.tags.counts.value(QStringLiteral("CONC")).data, 2);
+    EXPECT_EQ(out.tags.data("CONC"), 2);
     EXPECT_EQ(out.result.lines, 15);
 }
 
@@ -191,7 +191,7 @@ TEST(LineReaderChecks, UnknownRecordTypeIsKeptWithItsMessages)
     readText(out, gedcom(QStringLiteral("0 @X1@ WHATEVER\n1 NOTE kept\n")));
     EXPECT_EQ(out.log.keys(), (QStringList{QStringLiteral("~MINVREC"), QStringLiteral("~MINVTAG")}));
     EXPECT_EQ(out.sink.lines[4].tag, u"WHATEVER");
-    EXPECT_EQ(out.tags.counts.value(QStringLiteral("WHATEVER")).records, 1);
+    EXPECT_EQ(out.tags.records("WHATEVER"), 1);
 }
 
 TEST(LineReaderChecks, LongLinesAreMeasuredWithTheirTerminator)
@@ -213,19 +213,19 @@ TEST(LineReaderChecks, UserTagsPrefixTheLinesUnderThem)
     readText(out, gedcom(QStringLiteral("0 @I1@ INDI\n1 _MILT\n2 DATE 1864\n2 PLAC Chatham\n1 BIRT\n2 DATE 1845\n")));
     EXPECT_NE(out.sink.find(QStringLiteral("_MILT.DATE")), nullptr);
     EXPECT_NE(out.sink.find(QStringLiteral("_MILT.PLAC")), nullptr);
-    EXPECT_EQ(out.tags.counts.value(QStringLiteral("_MILT.PLAC")).data, 1);
-    EXPECT_EQ(out.tags.displayTexts.value(QStringLiteral("_MILT")), u"MILT");
-    EXPECT_EQ(out.tags.counts.value(QStringLiteral("DATE")).data, 1); // the BIRT date closed the prefix
+    EXPECT_EQ(out.tags.data("_MILT.PLAC"), 1);
+    EXPECT_EQ(out.tags.text("_MILT"), u"MILT");
+    EXPECT_EQ(out.tags.data("DATE"), 1); // the BIRT date closed the prefix
     EXPECT_TRUE(out.log.entries.isEmpty());
 }
 
 TEST(LineReaderChecks, HeaderTagsAreCountedWithTheirPrefix)
 {
     ReadOutcome out;
-    readText(out, QStringLiteral("0 HEAD\n1 SOUR X\n1 GEDC\n2 VERS 5.3\n1 _EXTENDED_LOCATIONS Y\n1 CHAR ANSEL\n0 TRLR\n"));
-    EXPECT_EQ(out.tags.counts.value(QStringLiteral("HEAD.SOUR")).data, 1);
-    EXPECT_EQ(out.tags.counts.value(QStringLiteral("HEAD.VERS")).data, 1);
-    EXPECT_EQ(out.tags.displayTexts.value(QStringLiteral("HEAD._EXTENDED_LOCATIONS")), u"EXTENDED_LOCATIONS");
+    readText(out, QStringLiteral("0 HEAD\n1 SOUR X\n1 GEDC\n2 VERS 5.3\n1 _EXTENDED_LOCATIONS Y\n1 _ODD z\n1 CHAR ANSEL\n0 TRLR\n"));
+    EXPECT_EQ(out.tags.data("HEAD.SOUR"), 1);
+    EXPECT_EQ(out.tags.data("HEAD.VERS"), 1);
+    EXPECT_EQ(out.tags.text("HEAD._ODD"), u"ODD");
     EXPECT_EQ(out.log.keys(), (QStringList{QStringLiteral("~MGEDVER"), QStringLiteral("~MGEDEL")}));
     EXPECT_EQ(out.result.gedcomVersion, u"5.3");
 }
@@ -308,7 +308,7 @@ TEST(LineReaderChecks, FtwTextTagsAreMapped)
 TEST(LineReaderControl, StopRequestEndsReadingAfterTheLine)
 {
     ReadOutcome out;
-    LineReader reader(out.log, &out.sink, &out.tags);
+    LineReader reader(out.log, &out.sink, &out.tags.reader);
     int seen = 0;
     reader.setStopCheck([&] { return ++seen == 3; });
     out.result = reader.read(gedcom(QStringLiteral("0 @I1@ INDI\n0 @I2@ INDI\n")), {});

@@ -1,10 +1,11 @@
 #pragma once
 
 #include "reading/LineReader.h"
+#include "reading/ReaderTextTable.h"
+#include "report/CustomTextTable.h"
 
 #include "TestSupport.h"
 
-#include <QHash>
 #include <QList>
 #include <QString>
 
@@ -70,64 +71,29 @@ public:
     QList<Line> lines;
 };
 
-// A tag table with a handful of rows: enough to see counting and version checks at work.
-class SmallTagRegistry : public TagRegistry {
-public:
-    SmallTagRegistry()
-    {
-        for (const char16_t *tag : {u"HEAD", u"INDI", u"FAM", u"NOTE", u"SOUR", u"TRLR", u"NAME", u"SEX", u"BIRT",
-                                    u"DATE", u"PLAC", u"FAMS", u"FAMC", u"CHIL", u"HUSB", u"WIFE", u"CONC", u"CONT",
-                                    u"EVEN", u"TYPE", u"HEAD.SOUR", u"HEAD.GEDC", u"HEAD.VERS", u"HEAD.CHAR",
-                                    u"HEAD.FORM", u"HEAD.SYST", u"OCCU", u"SUBM"})
-            descriptions.insert(QString::fromUtf16(tag), QString());
-        descriptions.insert(QStringLiteral("EMAIL"), QStringLiteral("A551"));
-        descriptions.insert(QStringLiteral("ROMN"), QStringLiteral("A55"));
-        descriptions.insert(QStringLiteral("NM"), QStringLiteral("G1"));
-    }
+// The built-in tag table, as a load starts with it.
+struct LoadTables {
+    LoadTables() { table.rebuild(); }
+    CustomTextTable table;
+    ReaderTextTable reader{table};
 
-    QString countTag(QStringView tag, Use use, QStringView displayTextIfNew) override
-    {
-        Counts &c = counts[tag.toString()];
-        (use == Use::Record ? c.records : use == Use::Pointer ? c.pointers : c.data)++;
-        const auto it = descriptions.constFind(tag.toString());
-        if (it != descriptions.constEnd())
-            return *it;
-        descriptions.insert(tag.toString(), QStringLiteral("XXX"));
-        displayTexts.insert(tag.toString(), displayTextIfNew.toString());
-        return QStringLiteral("XXX");
-    }
-    QString describeTag(QStringView tag, bool *known) const override
-    {
-        const auto it = descriptions.constFind(tag.toString());
-        *known = it != descriptions.constEnd();
-        return *known ? *it : QString();
-    }
-    QString customText(const QString &key) const override
-    {
-        return key == u"~NORTYPE" ? QStringLiteral("???") : key;
-    }
-
-    struct Counts {
-        int records = 0;
-        int pointers = 0;
-        int data = 0;
-    };
-    QHash<QString, QString> descriptions;
-    QHash<QString, QString> displayTexts;
-    QHash<QString, Counts> counts;
+    int data(const char *tag) const { return entry(tag) ? entry(tag)->NumData : -1; }
+    int records(const char *tag) const { return entry(tag) ? entry(tag)->NumRecords : -1; }
+    QString text(const char *tag) const { return entry(tag) ? entry(tag)->TagText : QString(); }
+    const TTagInfo *entry(const char *tag) const { return table.find(QString::fromUtf8(tag)); }
 };
 
-// Reads a text with the small tag table and keeps what came out.
+// Reads a text with the built-in tag table and keeps what came out.
 struct ReadOutcome {
     RecordingLog log;
     RecordingSink sink;
-    SmallTagRegistry tags;
+    LoadTables tags;
     LineReaderResult result;
 };
 
 inline void readText(ReadOutcome &outcome, const QString &text, const LineReaderSettings &settings = {})
 {
-    LineReader reader(outcome.log, &outcome.sink, &outcome.tags);
+    LineReader reader(outcome.log, &outcome.sink, &outcome.tags.reader);
     outcome.result = reader.read(text, settings);
 }
 

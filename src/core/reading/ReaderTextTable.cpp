@@ -1,0 +1,63 @@
+#include "ReaderTextTable.h"
+
+#include "report/CustomTextTable.h"
+
+namespace telvor {
+
+namespace {
+
+// Looks a tag up without copying it; only a tag that is new to the table is copied into it.
+QString lookupKey(QStringView tag)
+{
+    return QString::fromRawData(reinterpret_cast<const QChar *>(tag.data()), tag.size());
+}
+
+} // namespace
+
+QString ReaderTextTable::countTag(QStringView tag, Use use)
+{
+    PTagInfo entry = m_table.find(lookupKey(tag));
+    if (!entry)
+        entry = m_table.addTag(tag.toString());
+    switch (use) {
+    case Use::Record:
+        ++entry->NumRecords;
+        break;
+    case Use::Pointer:
+        ++entry->NumPointers;
+        break;
+    case Use::Data:
+        ++entry->NumData;
+        break;
+    }
+    return entry->TagDescription;
+}
+
+QString ReaderTextTable::describeTag(QStringView tag, bool *known) const
+{
+    const TTagInfo *entry = static_cast<const CustomTextTable &>(m_table).find(lookupKey(tag));
+    *known = entry != nullptr;
+    return entry ? entry->TagDescription : QString();
+}
+
+QString ReaderTextTable::customText(const QString &key) const { return m_table.GetCustomText(key); }
+
+bool ReaderTextTable::findMessage(const QString &key, QString *text, QString *action) const
+{
+    const TTagInfo *entry = static_cast<const CustomTextTable &>(m_table).find(key);
+    if (!entry)
+        return false;
+    *text = entry->TagText;
+    *action = entry->TagDescription;
+    return true;
+}
+
+int ReaderTextTable::countMessage(const QString &key)
+{
+    PTagInfo entry = m_table.find(key);
+    return entry ? ++entry->NumData : 0;
+}
+
+bool ReaderTextTable::messageCapOn() const { return m_table.IsCustomTextPrinted(QStringLiteral("~XLOGMAX")); }
+
+} // namespace telvor
