@@ -234,9 +234,9 @@ void Writer::event(int level, const char *tag, int year, std::mt19937_64 &rng)
 {
     line(std::to_string(level) + " " + tag);
     line(std::to_string(level + 1) + " DATE " + dateText(rng, year));
-    if (chance(rng, 85))
+    if (chance(rng, 75))
         line(std::to_string(level + 1) + " PLAC " + placeText(rng));
-    if (chance(rng, 25))
+    if (chance(rng, 20))
         writeCitation(level + 1, rng);
 }
 
@@ -246,43 +246,54 @@ void Writer::writePerson(const Person &p, std::mt19937_64 &rng)
     line("0 " + indiId(p.id) + " INDI");
     const char *given = p.male ? pick(rng, maleNames) : pick(rng, femaleNames);
     std::string name = given;
-    if (chance(rng, 30))
+    // Most people in large files are known by little more than a name, a sex and a year.
+    const bool sparse = chance(rng, 60);
+    if (!sparse && chance(rng, 30))
         name += std::string(" ") + (p.male ? pick(rng, maleNames) : pick(rng, femaleNames));
     line("1 NAME " + name + " /" + p.surname + "/");
-    if (chance(rng, 20)) {
-        line("2 GIVN " + name);
-        line("2 SURN " + std::string(p.surname));
-    }
     line(std::string("1 SEX ") + (p.male ? "M" : "F"));
-    event(1, chance(rng, 80) ? "BIRT" : "CHR", p.birthYear, rng);
-    if (chance(rng, 35))
-        line("1 OCCU " + std::string(pick(rng, occupations)));
-    if (chance(rng, 10)) {
-        line("1 RESI");
-        line("2 DATE " + std::to_string(p.birthYear + 20 + below(rng, 30)));
-        line("2 PLAC " + placeText(rng));
+    if (sparse) {
+        if (chance(rng, 70)) {
+            line("1 BIRT");
+            line("2 DATE " + (chance(rng, 70) ? std::to_string(p.birthYear) : dateText(rng, p.birthYear)));
+        }
+    } else {
+        if (chance(rng, 20)) {
+            line("2 GIVN " + name);
+            line("2 SURN " + std::string(p.surname));
+        }
+        event(1, chance(rng, 80) ? "BIRT" : "CHR", p.birthYear, rng);
+        if (chance(rng, 35))
+            line("1 OCCU " + std::string(pick(rng, occupations)));
+        if (chance(rng, 10)) {
+            line("1 RESI");
+            line("2 DATE " + std::to_string(p.birthYear + 20 + below(rng, 30)));
+            line("2 PLAC " + placeText(rng));
+        }
+        if (p.birthYear < 1930 && chance(rng, 70)) {
+            event(1, "DEAT", p.birthYear + 1 + below(rng, 90), rng);
+            if (chance(rng, 30))
+                event(1, "BURI", p.birthYear + 2 + below(rng, 90), rng);
+        }
+        if (chance(rng, 5)) {
+            line("1 _MILT");
+            line("2 DATE " + std::to_string(p.birthYear + 18 + below(rng, 10)));
+            line("2 PLAC " + placeText(rng));
+        }
+        if (chance(rng, 15))
+            writeNote(1, "NOTE", rng);
+        if (chance(rng, 25))
+            writeCitation(1, rng);
     }
-    if (p.birthYear < 1930 && chance(rng, 70)) {
-        event(1, "DEAT", p.birthYear + 1 + below(rng, 90), rng);
-        if (chance(rng, 40))
-            event(1, "BURI", p.birthYear + 2 + below(rng, 90), rng);
-    }
-    if (chance(rng, 3)) {
-        line("1 _MILT");
-        line("2 DATE " + std::to_string(p.birthYear + 18 + below(rng, 10)));
-        line("2 PLAC " + placeText(rng));
-    }
-    if (chance(rng, 12))
-        writeNote(1, "NOTE", rng);
-    if (chance(rng, 20))
-        writeCitation(1, rng);
     for (qint64 f : p.fams)
         line("1 FAMS " + famId(f));
     if (p.famc)
         line("1 FAMC " + famId(p.famc));
-    line("1 CHAN");
-    line("2 DATE " + std::to_string(1 + below(rng, 28)) + " " + pick(rng, months) + " 20" +
-         std::to_string(10 + below(rng, 16)));
+    if (!sparse && chance(rng, 30)) {
+        line("1 CHAN");
+        line("2 DATE " + std::to_string(1 + below(rng, 28)) + " " + pick(rng, months) + " 20" +
+             std::to_string(10 + below(rng, 16)));
+    }
     if (deviate) {
         switch (below(rng, 7)) {
         case 0: line("1 occu Farmer"); break;

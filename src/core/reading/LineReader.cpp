@@ -9,6 +9,19 @@ namespace {
 
 constexpr int maxLineLength = 255;
 
+// Equality with a literal, inline: the reader compares every tag with a few fixed words.
+template <size_t N>
+inline bool is(QStringView a, const char16_t (&b)[N])
+{
+    if (a.size() != qsizetype(N - 1))
+        return false;
+    const char16_t *d = a.utf16();
+    for (size_t i = 0; i < N - 1; ++i)
+        if (d[i] != b[i])
+            return false;
+    return true;
+}
+
 inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 inline bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
@@ -24,10 +37,18 @@ inline qsizetype skipTerminator(const char16_t *s, qsizetype end, qsizetype size
     return end + 1;
 }
 
-inline qsizetype findLineEnd(const char16_t *s, qsizetype pos, qsizetype size)
+// Finds the end of the line and notes on the way whether it holds a U+0000.
+inline qsizetype findLineEnd(const char16_t *s, qsizetype pos, qsizetype size, bool *hasNul)
 {
-    while (pos < size && !isLineBreak(s[pos]))
-        ++pos;
+    for (; pos < size; ++pos) {
+        const char16_t c = s[pos];
+        if (c <= u'\r') {
+            if (c == u'\r' || c == u'\n')
+                break;
+            if (c == 0)
+                *hasNul = true;
+        }
+    }
     return pos;
 }
 
@@ -58,32 +79,19 @@ bool hasLowerCase(QStringView tag)
 // Tags that need a pointer on their line.
 bool needsPointer(QStringView tag, bool gedcom20)
 {
-    static const QStringView always[] = {u"ALIA", u"ANCI", u"ASSO", u"DESI", u"FAMC", u"FAMS"};
-    static const QStringView notIn20[] = {u"CHIL", u"HUSB", u"WIFE"};
-    static const QStringView only20[] = {u"OLD", u"YOUN", u"RFN", u"OTHE"};
-    for (QStringView t : always)
-        if (tag == t)
-            return true;
-    if (gedcom20) {
-        for (QStringView t : only20)
-            if (tag == t)
-                return true;
-        return false;
-    }
-    for (QStringView t : notIn20)
-        if (tag == t)
-            return true;
-    return false;
+    if (is(tag, u"ALIA") || is(tag, u"ANCI") || is(tag, u"ASSO") || is(tag, u"DESI") || is(tag, u"FAMC")
+        || is(tag, u"FAMS"))
+        return true;
+    if (gedcom20)
+        return is(tag, u"OLD") || is(tag, u"YOUN") || is(tag, u"RFN") || is(tag, u"OTHE");
+    return is(tag, u"CHIL") || is(tag, u"HUSB") || is(tag, u"WIFE");
 }
 
 bool isStandardRecordType(QStringView tag)
 {
-    static const QStringView types[] = {u"HEAD", u"INDI", u"FAM", u"NOTE", u"OBJE",
-                                        u"REPO", u"SOUR", u"SUBM", u"SUBN", u"TRLR"};
-    for (QStringView t : types)
-        if (tag == t)
-            return true;
-    return tag.startsWith(u'_');
+    return is(tag, u"HEAD") || is(tag, u"INDI") || is(tag, u"FAM") || is(tag, u"NOTE") || is(tag, u"OBJE")
+        || is(tag, u"REPO") || is(tag, u"SOUR") || is(tag, u"SUBM") || is(tag, u"SUBN") || is(tag, u"TRLR")
+        || tag.startsWith(u'_');
 }
 
 // Source programs known to join CONC texts without the space they dropped at the break.
@@ -138,6 +146,7 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
     m_replacementMode = settings.replacementMode;
     m_hasByteOrderMark = settings.hasByteOrderMark;
     m_gedcomVersion.clear();
+    m_version55OrLater = false;
     m_concDecided = settings.concCell == u"0" || settings.concCell == u"1";
     m_concSpace = settings.concCell == u"1";
     m_afterTrailer = false;
@@ -154,12 +163,14 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
     ParsedLine line;
     while (pos < m_size) {
         const qsizetype start = pos;
-        const qsizetype end = findLineEnd(m_chars, pos, m_size);
+        bool hasNul = false;
+        const qsizetype end = findLineEnd(m_chars, pos, m_size, &hasNul);
         qsizetype next = skipTerminator(m_chars, end, m_size);
 
         line = ParsedLine();
         line.number = ++m_result.lines;
-        line.nulColumns = recordNulColumns(start, end);
+        if (hasNul)
+            line.nulColumns = recordNulColumns(start, end);
         line.text = view(m_chars, start, next);
         m_log.setCurrentLine(line.number, line.text);
         const bool parsed = parseLine(start, end, line);
@@ -308,35 +319,35 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
     const qsizetype lineStart = line.text.utf16() - reinterpret_cast<const char16_t *>(m_chars);
     bool joined = false;
     while (next < m_size) {
+        // Look at the level and tag of the next line first: most lines are no continuation.
         const qsizetype start = next;
-        const qsizetype end = findLineEnd(s, start, m_size);
         qsizetype p = start;
-        const bool indented = p < end && isSpaceOrTab(s[p]);
-        while (p < end && isSpaceOrTab(s[p]))
+        const bool indented = p < m_size && isSpaceOrTab(s[p]);
+        while (p < m_size && isSpaceOrTab(s[p]))
             ++p;
-        if (p >= end || !isDigit(s[p]))
+        if (p >= m_size || !isDigit(s[p]))
             return;
         int level = s[p++] - u'0';
-        if (p < end && isDigit(s[p]))
+        if (p < m_size && isDigit(s[p]))
             level = level * 10 + (s[p++] - u'0');
-        while (p < end && s[p] == u' ')
+        while (p < m_size && s[p] == u' ')
             ++p;
         const qsizetype tagStart = p;
-        while (p < end && s[p] != u' ')
+        while (p < m_size && s[p] != u' ' && !isLineBreak(s[p]))
             ++p;
         const QStringView tag = view(s, tagStart, p);
 
         QString separator;
         QStringView countedTag = tag;
-        if (m_ftwText ? tag == u"CONCATENATION" : tag == u"CONC") {
+        if (m_ftwText ? is(tag, u"CONCATENATION") : is(tag, u"CONC")) {
             if (m_ftwText) {
                 ++m_result.ftwMappings[QStringLiteral("CONCATENATION -> CONC")];
                 countedTag = u"CONC";
             }
             if (m_concSpace && m_concDecided)
                 separator = QStringLiteral(" ");
-        } else if ((tag == u"TYPE" || tag == u"ROLE" || tag == u"RELA") && line.level > 0 && level == line.level + 1) {
-            separator = (tag == u"TYPE" && line.tag == u"_EVDEF") ? QStringLiteral(" ")
+        } else if ((is(tag, u"TYPE") || is(tag, u"ROLE") || is(tag, u"RELA")) && line.level > 0 && level == line.level + 1) {
+            separator = (is(tag, u"TYPE") && is(line.tag, u"_EVDEF")) ? QStringLiteral(" ")
                                                                     : QChar(0x1D) + tag.toString() + u' ';
         } else {
             return;
@@ -344,7 +355,9 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
 
         // The continuation line is a line of its own for counting, length and character checks.
         ++m_result.lines;
-        const QString nulColumns = recordNulColumns(start, end);
+        bool hasNul = false;
+        const qsizetype end = findLineEnd(s, start, m_size, &hasNul);
+        const QString nulColumns = hasNul ? recordNulColumns(start, end) : QString();
         next = skipTerminator(s, end, m_size);
         ++line.physicalLines;
         line.text = view(s, lineStart, next);
@@ -402,11 +415,11 @@ void LineReader::checkLine(ParsedLine &line)
     if (line.number == 1) {
         if (m_sink)
             m_sink->headerStarted();
-        if (!(line.level == 0 && line.tag == u"HEAD")) {
-            if (line.level == 0 && line.tag == u"HEADER") {
+        if (!(line.level == 0 && is(line.tag, u"HEAD"))) {
+            if (line.level == 0 && is(line.tag, u"HEADER")) {
                 m_log.logMessage(QStringLiteral("~MFTWTEXT"));
                 m_ftwText = true;
-            } else if (line.tag == u"HH") {
+            } else if (is(line.tag, u"HH")) {
                 m_log.logMessage(QStringLiteral("~MGED1"));
                 m_gedcom1 = true;
             } else {
@@ -459,8 +472,8 @@ void LineReader::checkLine(ParsedLine &line)
         }
     }
 
-    if (line.tag == u"DATE"
-        || (m_gedcom1 && (line.tag == u"BD" || line.tag == u"DD" || line.tag == u"MD" || line.tag == u"DB" || line.tag == u"DE")))
+    if (is(line.tag, u"DATE")
+        || (m_gedcom1 && (is(line.tag, u"BD") || is(line.tag, u"DD") || is(line.tag, u"MD") || is(line.tag, u"DB") || is(line.tag, u"DE"))))
         checkDateLine(line);
     if (m_ftwText && !line.tag.isEmpty())
         mapFtwTag(line);
@@ -468,12 +481,12 @@ void LineReader::checkLine(ParsedLine &line)
     checkRecordTag(line);
     if (line.level == 0)
         beginRecord(line);
-    else if (m_recordType == u"HEAD" && !m_gedcom1)
+    else if (is(m_recordType, u"HEAD") && !m_gedcom1)
         interpretHeaderLine(line);
 
     if (m_sink)
         m_sink->line(line);
-    if (line.level == 0 && line.tag == u"TRLR")
+    if (line.level == 0 && is(line.tag, u"TRLR"))
         m_afterTrailer = m_trailerSeen = true;
 }
 
@@ -481,7 +494,7 @@ void LineReader::checkDateLine(ParsedLine &line)
 {
     const qsizetype length = line.value.size();
     if (!m_gedcomVersion.isEmpty()) {
-        if (QStringView(m_gedcomVersion).compare(u"5.5") >= 0) {
+        if (m_version55OrLater) {
             if (length >= 36)
                 m_log.logMessage(QStringLiteral("~MDATL35"), QStringLiteral("Length is ") + QString::number(length));
         } else if (length > 90) {
@@ -524,24 +537,24 @@ void LineReader::checkRecordTag(ParsedLine &line)
         }
         const bool hasValue = !line.value.isEmpty() || !line.pointer.isEmpty();
         if (m_gedcom1) {
-            if (line.tag == u"HH")
+            if (is(line.tag, u"HH"))
                 setTag(line, QStringLiteral("HEAD"));
-            else if (line.tag == u"II")
+            else if (is(line.tag, u"II"))
                 setTag(line, QStringLiteral("INDI"));
-            else if (line.tag == u"FI")
+            else if (is(line.tag, u"FI"))
                 setTag(line, QStringLiteral("FAM"));
-            else if (line.tag == u"ND")
+            else if (is(line.tag, u"ND"))
                 setTag(line, QStringLiteral("TRLR"));
             else if (!line.tag.startsWith(u'_'))
                 m_log.logMessage(QStringLiteral("~MINVREC"), quoted(line.tag));
-        } else if (line.tag == u"FAMI") {
+        } else if (is(line.tag, u"FAMI")) {
             setTag(line, QStringLiteral("FAM"));
-        } else if (line.tag == u"EOF") {
+        } else if (is(line.tag, u"EOF")) {
             setTag(line, QStringLiteral("TRLR"));
-        } else if (line.tag.startsWith(u'H') && (hasValue || (line.tag.startsWith(u"HEAD") && line.tag != u"HEAD"))) {
+        } else if (line.tag.startsWith(u'H') && (hasValue || (line.tag.startsWith(u"HEAD") && !is(line.tag, u"HEAD")))) {
             m_log.logMessage(QStringLiteral("~MBADHEAD"));
             setTag(line, QStringLiteral("HEAD"));
-        } else if (line.tag.startsWith(u'T') && (hasValue || (line.tag.startsWith(u"TRLR") && line.tag != u"TRLR"))) {
+        } else if (line.tag.startsWith(u'T') && (hasValue || (line.tag.startsWith(u"TRLR") && !is(line.tag, u"TRLR")))) {
             m_log.logMessage(QStringLiteral("~MBADTRLR"));
             setTag(line, QStringLiteral("TRLR"));
         } else if (!isStandardRecordType(line.tag)) {
@@ -555,7 +568,7 @@ void LineReader::checkRecordTag(ParsedLine &line)
         return;
     }
 
-    if (m_recordType == u"HEAD" && !m_gedcom1) {
+    if (is(m_recordType, u"HEAD") && !m_gedcom1) {
         const bool userTag = line.tag.startsWith(u'_');
         setTag(line, QStringLiteral("HEAD.") + line.tag.toString());
         if (m_tags) {
@@ -579,6 +592,8 @@ void LineReader::checkRecordTag(ParsedLine &line)
 
 void LineReader::checkTagValidity(QStringView tag, const QString &description)
 {
+    if (description.isEmpty())
+        return;
     for (const QString &key : tagVersionMessages(description, m_gedcomVersion, m_gedcom1, m_ftwText))
         m_log.logMessage(key, quoted(tag));
 }
@@ -586,7 +601,7 @@ void LineReader::checkTagValidity(QStringView tag, const QString &description)
 void LineReader::beginRecord(const ParsedLine &line)
 {
     // The header ends where the first other record begins.
-    if (m_recordType == u"HEAD" && line.tag != u"HEAD" && !m_charCheckDone) {
+    if (is(m_recordType, u"HEAD") && !is(line.tag, u"HEAD") && !m_charCheckDone) {
         m_charCheckDone = true;
         if (!m_charSeen) {
             if (m_hasByteOrderMark)
@@ -605,25 +620,26 @@ void LineReader::interpretHeaderLine(const ParsedLine &line)
 {
     if (line.level == 1)
         m_headerBranch = line.tag.toString();
-    if (line.level == 2 && line.tag == u"HEAD.VERS" && m_headerBranch == u"HEAD.GEDC") {
+    if (line.level == 2 && is(line.tag, u"HEAD.VERS") && is(m_headerBranch, u"HEAD.GEDC")) {
         m_gedcomVersion = line.value.toString();
+        m_version55OrLater = QStringView(m_gedcomVersion).compare(u"5.5") >= 0;
         if (m_gedcomVersion != u"5.5" && m_gedcomVersion != u"5.5.1" && !m_ftwText)
             m_log.logMessage(QStringLiteral("~MGEDVER"));
-    } else if (line.tag == u"HEAD._EXTENDED_LOCATIONS") {
+    } else if (is(line.tag, u"HEAD._EXTENDED_LOCATIONS")) {
         m_log.logMessage(QStringLiteral("~MGEDEL"));
     }
     if (line.level != 1)
         return;
-    if (line.tag == u"HEAD.SYST") {
+    if (is(line.tag, u"HEAD.SYST")) {
         m_log.logMessage(QStringLiteral("~MGED20"));
         m_gedcom20 = true;
-    } else if (line.tag == u"HEAD.SOUR") {
+    } else if (is(line.tag, u"HEAD.SOUR")) {
         m_result.sourceProgram = line.value.toString();
         if (!m_concDecided && sourceJoinsWithSpace(line.value)) {
             m_concDecided = true;
             m_concSpace = true;
         }
-    } else if (line.tag == u"HEAD.CHAR") {
+    } else if (is(line.tag, u"HEAD.CHAR")) {
         m_charSeen = true;
         // The character check mode of the declared character set is chosen here.
     }

@@ -84,6 +84,7 @@ private:
     bool m_replacementMode = false;
     bool m_hasByteOrderMark = false;
     QString m_gedcomVersion;
+    bool m_version55OrLater = false;
     bool m_concDecided = false;
     bool m_concSpace = false;
     bool m_afterTrailer = false;

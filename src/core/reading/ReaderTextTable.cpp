@@ -2,6 +2,8 @@
 
 #include "report/CustomTextTable.h"
 
+#include <algorithm>
+
 namespace telvor {
 
 namespace {
@@ -12,13 +14,33 @@ QString lookupKey(QStringView tag)
     return QString::fromRawData(reinterpret_cast<const QChar *>(tag.data()), tag.size());
 }
 
+inline unsigned cacheIndex(QStringView tag)
+{
+    const qsizetype n = tag.size();
+    if (n == 0)
+        return 0;
+    return (unsigned(n) * 131u + tag[0].unicode() * 31u + tag[n - 1].unicode() * 7u + tag[n / 2].unicode()) & 255u;
+}
+
 } // namespace
 
-QString ReaderTextTable::countTag(QStringView tag, Use use)
+TTagInfo *ReaderTextTable::findTag(QStringView tag)
 {
+    CacheSlot &slot = m_cache[cacheIndex(tag)];
+    if (slot.entry && slot.tag.size() == tag.size()
+        && std::equal(tag.begin(), tag.end(), slot.tag.constData()))
+        return slot.entry;
     PTagInfo entry = m_table.find(lookupKey(tag));
     if (!entry)
         entry = m_table.addTag(tag.toString());
+    slot.tag = entry->TagName;
+    slot.entry = entry;
+    return entry;
+}
+
+const QString &ReaderTextTable::countTag(QStringView tag, Use use)
+{
+    PTagInfo entry = findTag(tag);
     switch (use) {
     case Use::Record:
         ++entry->NumRecords;

@@ -13,7 +13,7 @@ class ReaderTextTable final : public TagRegistry, public MessageCatalog {
 public:
     explicit ReaderTextTable(CustomTextTable &table) : m_table(table) {}
 
-    QString countTag(QStringView tag, Use use) override;
+    const QString &countTag(QStringView tag, Use use) override;
     QString describeTag(QStringView tag, bool *known) const override;
     QString customText(const QString &key) const override;
 
@@ -22,7 +22,17 @@ public:
     bool messageCapOn() const override;
 
 private:
+    struct TTagInfo *findTag(QStringView tag);
+
     CustomTextTable &m_table;
+    // A small direct-mapped cache in front of the table: a file uses few distinct tags, and every
+    // line looks one up. Entries stay put until the table is cleared, which no read does.
+    struct CacheSlot {
+        QString tag;
+        struct TTagInfo *entry = nullptr;
+    };
+    static constexpr int cacheSize = 256;
+    CacheSlot m_cache[cacheSize];
 };
 
 } // namespace telvor

@@ -16,7 +16,8 @@ public:
     // Counts one use of the tag; a tag the table lacks is added (display text: the tag without a
     // leading "_" or "HEAD." prefix). Returns the entry's description: empty or a version code
     // ("A55", "R53" …) for a known tag, "XXX" for a tag the table did not know.
-    virtual QString countTag(QStringView tag, Use use) = 0;
+    // The returned text stays valid while the table lives.
+    virtual const QString &countTag(QStringView tag, Use use) = 0;
     // The description of a tag without counting it; `known` tells whether the table has it.
     virtual QString describeTag(QStringView tag, bool *known) const = 0;
     // The text of a custom text key, for the few texts the reader puts into the data ("~NORTYPE").
