@@ -177,7 +177,7 @@ bool AnsiCodePage::encode(QStringView text, QByteArray &out) const
 QString AnsiCodePage::decode(QByteArrayView bytes) const
 {
     QString text;
-    text.reserve(bytes.size());
+    text.reserve(bytes.size() + 16);
     Decoder(*this).decode(bytes, true, text);
     return text;
 }
