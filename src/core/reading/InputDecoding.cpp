@@ -1,0 +1,237 @@
+#include "InputDecoding.h"
+
+#include "MessageSink.h"
+
+#include <QFile>
+#include <QStringDecoder>
+#include <QtEndian>
+
+#include <cstring>
+#include <new>
+#include <optional>
+
+namespace telvor {
+
+namespace {
+
+constexpr qsizetype ChunkSize = qsizetype(1) << 20;
+
+// "0 HEAD" in 16-bit characters, as an 8-bit reading sees it.
+constexpr char Utf16LittleEndianHead[12] = {'0', 0, ' ', 0, 'H', 0, 'E', 0, 'A', 0, 'D', 0};
+constexpr char Utf16BigEndianHead[12] = {0, '0', 0, ' ', 0, 'H', 0, 'E', 0, 'A', 0, 'D'};
+
+bool startsWith(QByteArrayView bytes, QByteArrayView prefix) { return bytes.startsWith(prefix); }
+
+// The length of the longest prefix that does not end inside a UTF-8 sequence, so that the rest can be
+// decoded together with the next chunk.
+qsizetype completeUtf8Prefix(QByteArrayView bytes)
+{
+    const qsizetype size = bytes.size();
+    for (qsizetype back = 1; back <= 3 && back <= size; ++back) {
+        const auto byte = quint8(bytes[size - back]);
+        if ((byte & 0xC0) == 0x80)
+            continue; // a continuation byte: look for its lead
+        const qsizetype needed = byte >= 0xF0 ? 4 : byte >= 0xE0 ? 3 : byte >= 0xC0 ? 2 : 1;
+        return needed > back ? size - back : size;
+    }
+    return size; // only continuation bytes at the end: invalid whatever follows
+}
+
+// Decodes one byte stream into one string, chunk by chunk.
+class StreamDecoder {
+public:
+    StreamDecoder(TextEncoding encoding, const AnsiCodePage &codePage)
+        : m_encoding(encoding),
+          // Stateless: the caller cuts chunks between whole sequences, and an incomplete sequence at the
+          // very end must count as invalid rather than vanish. The mark is skipped by the caller, so a
+          // second one belongs to the text.
+          m_utf8(QStringConverter::Utf8, QStringConverter::Flag::Stateless | QStringConverter::Flag::ConvertInitialBom)
+    {
+        if (encoding == TextEncoding::Ansi)
+            m_ansi.emplace(codePage);
+    }
+
+    // Room for the text of `bytes` bytes, so that decoding never moves the string.
+    void reserve(qint64 bytes)
+    {
+        switch (m_encoding) {
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE: m_text.reserve(bytes / 2 + 1); break;
+        default: m_text.reserve(bytes + 16); break;
+        }
+    }
+
+    // Decodes the whole characters at the start of `bytes` (all of them when `last`) and returns how
+    // many bytes it used.
+    qsizetype feed(QByteArrayView bytes, bool last)
+    {
+        switch (m_encoding) {
+        case TextEncoding::Ansi: m_ansi->decode(bytes, last, m_text); return bytes.size();
+        case TextEncoding::Utf8: return feedUtf8(bytes, last);
+        case TextEncoding::Utf16LE:
+        case TextEncoding::Utf16BE: return feedUtf16(bytes, last);
+        }
+        return bytes.size();
+    }
+
+    bool hadInvalidBytes() const { return m_invalid; }
+
+    QString takeText()
+    {
+        // Shrinking in place is cheap for large blocks; it returns what the reservation overestimated.
+        if (m_text.capacity() - m_text.size() > 4096)
+            m_text.squeeze();
+        return std::move(m_text);
+    }
+
+private:
+    char16_t *writePointer(qsizetype at) { return reinterpret_cast<char16_t *>(m_text.data()) + at; }
+
+    qsizetype feedUtf8(QByteArrayView bytes, bool last)
+    {
+        const qsizetype usable = last ? bytes.size() : completeUtf8Prefix(bytes);
+        const qsizetype used = m_text.size();
+        m_text.resize(used + m_utf8.requiredSpace(usable));
+        QChar *const begin = m_text.data() + used;
+        QChar *const end = m_utf8.appendToBuffer(begin, bytes.first(usable));
+        m_text.truncate(used + (end - begin));
+        m_invalid = m_invalid || m_utf8.hasError();
+        return usable;
+    }
+
+    qsizetype feedUtf16(QByteArrayView bytes, bool last)
+    {
+        const qsizetype units = bytes.size() / 2;
+        const bool oddByteLeft = last && bytes.size() % 2 != 0;
+        const qsizetype used = m_text.size();
+        m_text.resize(used + units + (oddByteLeft ? 1 : 0));
+        char16_t *const dst = writePointer(used);
+        if (m_encoding == TextEncoding::Utf16LE)
+            qFromLittleEndian<char16_t>(bytes.data(), units, dst);
+        else
+            qFromBigEndian<char16_t>(bytes.data(), units, dst);
+        if (oddByteLeft)
+            dst[units] = u'\xFFFD'; // half a character: keep a trace of it
+        return last ? bytes.size() : units * 2;
+    }
+
+    TextEncoding m_encoding;
+    std::optional<AnsiCodePage::Decoder> m_ansi;
+    QStringDecoder m_utf8;
+    QString m_text;
+    bool m_invalid = false;
+};
+
+DecodedInput finished(const InputEncoding &encoding, StreamDecoder &decoder)
+{
+    DecodedInput input;
+    input.encoding = encoding.encoding;
+    input.mark = encoding.mark;
+    input.replacementMode = encoding.encoding == TextEncoding::Utf8 && decoder.hadInvalidBytes();
+    input.text = decoder.takeText();
+    return input;
+}
+
+DecodedInput failed(const QString &error)
+{
+    DecodedInput input;
+    input.error = error;
+    return input;
+}
+
+QString outOfMemory(const QString &path) { return QStringLiteral("Not enough memory to read ") + path; }
+
+} // namespace
+
+int byteOrderMarkLength(ByteOrderMark mark)
+{
+    switch (mark) {
+    case ByteOrderMark::None: return 0;
+    case ByteOrderMark::Utf8: return 3;
+    case ByteOrderMark::Utf16LE:
+    case ByteOrderMark::Utf16BE: return 2;
+    }
+    return 0;
+}
+
+InputEncoding detectInputEncoding(QByteArrayView start)
+{
+    if (startsWith(start, "\xEF\xBB\xBF"))
+        return {TextEncoding::Utf8, ByteOrderMark::Utf8};
+    if (startsWith(start, "\xFF\xFE"))
+        return {TextEncoding::Utf16LE, ByteOrderMark::Utf16LE};
+    if (startsWith(start, "\xFE\xFF"))
+        return {TextEncoding::Utf16BE, ByteOrderMark::Utf16BE};
+    if (startsWith(start, QByteArrayView(Utf16LittleEndianHead, sizeof Utf16LittleEndianHead)))
+        return {TextEncoding::Utf16LE, ByteOrderMark::None};
+    if (startsWith(start, QByteArrayView(Utf16BigEndianHead, sizeof Utf16BigEndianHead)))
+        return {TextEncoding::Utf16BE, ByteOrderMark::None};
+    return {};
+}
+
+DecodedInput decodeInput(QByteArrayView bytes, const AnsiCodePage &codePage)
+{
+    try {
+        const InputEncoding encoding = detectInputEncoding(bytes);
+        const QByteArrayView body = bytes.sliced(byteOrderMarkLength(encoding.mark));
+        StreamDecoder decoder(encoding.encoding, codePage);
+        decoder.reserve(body.size());
+        decoder.feed(body, true);
+        return finished(encoding, decoder);
+    } catch (const std::bad_alloc &) {
+        return failed(outOfMemory(QStringLiteral("the input")));
+    }
+}
+
+DecodedInput decodeInputFile(const QString &path, const AnsiCodePage &codePage)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        return failed(QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + file.errorString());
+    const auto readError = [&] {
+        return failed(QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + file.errorString());
+    };
+    try {
+        // Room for a chunk and the up to three bytes of a sequence the previous chunk cut.
+        QByteArray buffer(ChunkSize + 4, Qt::Uninitialized);
+        qint64 got = file.read(buffer.data(), ChunkSize);
+        if (got < 0)
+            return readError();
+        const InputEncoding encoding = detectInputEncoding(QByteArrayView(buffer.constData(), got));
+        const qsizetype markLength = std::min<qsizetype>(byteOrderMarkLength(encoding.mark), got);
+        StreamDecoder decoder(encoding.encoding, codePage);
+        decoder.reserve(std::max<qint64>(file.size() - markLength, 0));
+
+        qsizetype begin = markLength;
+        qsizetype end = got;
+        for (;;) {
+            const bool last = got == 0;
+            const qsizetype used = decoder.feed(QByteArrayView(buffer.constData() + begin, end - begin), last);
+            if (last)
+                break;
+            const qsizetype left = end - begin - used;
+            std::memmove(buffer.data(), buffer.constData() + begin + used, size_t(left));
+            got = file.read(buffer.data() + left, ChunkSize);
+            if (got < 0)
+                return readError();
+            begin = 0;
+            end = left + got;
+        }
+        return finished(encoding, decoder);
+    } catch (const std::bad_alloc &) {
+        return failed(outOfMemory(path));
+    }
+}
+
+qsizetype replacementColumn(QStringView value) { return value.indexOf(QChar::ReplacementCharacter) + 1; }
+
+bool logReplacementCharacters(QStringView value, MessageSink &sink)
+{
+    const qsizetype column = replacementColumn(value);
+    if (column == 0)
+        return false;
+    sink.logMessage(QStringLiteral("~MUTFBAD2"), QStringLiteral("Column ") + QString::number(column));
+    return true;
+}
+
+} // namespace telvor

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "AnsiCodePage.h"
+
+#include <QByteArrayView>
+#include <QString>
+#include <QStringView>
+
+namespace telvor {
+
+class MessageSink;
+
+// How the bytes of an input are read.
+enum class TextEncoding { Ansi, Utf8, Utf16LE, Utf16BE };
+
+// The byte order mark an input begins with.
+enum class ByteOrderMark { None, Utf8, Utf16LE, Utf16BE };
+
+// The length in bytes of a mark (0 for none).
+int byteOrderMarkLength(ByteOrderMark mark);
+
+// What the first bytes of an input say about reading it: EF BB BF is UTF-8, FF FE UTF-16 little-endian,
+// FE FF UTF-16 big-endian. Without a mark a file is read in the ANSI code page, except a UTF-16 file
+// without a mark, recognised by its first line "0 HEAD" written in 16-bit characters: that one is read
+// as UTF-16 in the byte order it shows. Give at least the first 12 bytes when the file has them.
+struct InputEncoding {
+    TextEncoding encoding = TextEncoding::Ansi;
+    ByteOrderMark mark = ByteOrderMark::None;
+};
+InputEncoding detectInputEncoding(QByteArrayView start);
+
+// A whole input as one text.
+struct DecodedInput {
+    QString text;                                // everything after the byte order mark
+    TextEncoding encoding = TextEncoding::Ansi;
+    ByteOrderMark mark = ByteOrderMark::None;
+    // The file had a UTF-8 mark but invalid UTF-8: each invalid sequence reads as U+FFFD, and every
+    // value holding one is reported (`logReplacementCharacters`).
+    bool replacementMode = false;
+    // Why the file could not be read; empty when it was. The text is then empty.
+    QString error;
+
+    bool hasMark() const { return mark != ByteOrderMark::None; }
+    int markLength() const { return byteOrderMarkLength(mark); }
+};
+
+// Decodes an input held in memory.
+DecodedInput decodeInput(QByteArrayView bytes, const AnsiCodePage &codePage = AnsiCodePage::standard());
+
+// Decodes a file. It is read in chunks of 1 MiB straight into one string reserved up front, so that
+// reading a large file needs little more memory than its text.
+DecodedInput decodeInputFile(const QString &path, const AnsiCodePage &codePage = AnsiCodePage::standard());
+
+// The 1-based column of the first U+FFFD in a value, or 0 when it holds none.
+qsizetype replacementColumn(QStringView value);
+
+// In replacement mode: logs "~MUTFBAD2" with the detail "Column " + column when the value holds a
+// U+FFFD, and tells whether it did.
+bool logReplacementCharacters(QStringView value, MessageSink &sink);
+
+} // namespace telvor
