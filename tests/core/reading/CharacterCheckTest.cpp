@@ -1,11 +1,11 @@
 #include "reading/CharacterCheck.h"
 
-#include "RecordingSink.h"
+#include "MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
 using namespace telvor;
-using telvor::test::RecordingSink;
+using telvor::test::MessageRecorder;
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(CharacterCheck, ModeAndMessageForEachCharacterSetAndMark)
     for (const Case &c : cases) {
         CharacterCheck check;
         check.setMode(CharacterCheckMode::Unicode); // a stale mode must not survive
-        RecordingSink sink;
+        MessageRecorder sink;
         check.setCharacterCheckMode(QString::fromLatin1(c.charValue), c.mark, sink);
         EXPECT_EQ(check.mode(), c.mode) << c.charValue << " mark " << int(c.mark);
         EXPECT_EQ(sink.messages, c.messages) << c.charValue << " mark " << int(c.mark);
@@ -58,7 +58,7 @@ TEST(CharacterCheck, ModeAndMessageForEachCharacterSetAndMark)
 
 TEST(CharacterCheck, MissingCharacterSet)
 {
-    RecordingSink withMark, withoutMark, gedcom1;
+    MessageRecorder withMark, withoutMark, gedcom1;
     CharacterCheck::logMissingCharacterSet(ByteOrderMark::Utf16LE, false, withMark);
     CharacterCheck::logMissingCharacterSet(ByteOrderMark::None, false, withoutMark);
     CharacterCheck::logMissingCharacterSet(ByteOrderMark::None, true, gedcom1);
@@ -128,7 +128,7 @@ TEST(CharacterCheck, InvalidUtf8KeepsTheValueAndFails)
 {
     CharacterCheck check;
     check.setMode(CharacterCheckMode::Utf8);
-    RecordingSink sink;
+    MessageRecorder sink;
     QString value = fromBytes("caf\xE9");
     EXPECT_EQ(check.convertValue(value, &sink), ConversionFailure::Utf8);
     EXPECT_EQ(value, QStringLiteral(u"café"));
@@ -143,7 +143,7 @@ TEST(CharacterCheck, UnicodeValueIsCutAtItsFirstNul)
 
     CharacterCheck check;
     check.setMode(CharacterCheckMode::Unicode);
-    RecordingSink sink;
+    MessageRecorder sink;
     QString value = QStringLiteral(u"\0x");
     EXPECT_EQ(check.convertValue(value, &sink), ConversionFailure::Unicode);
     EXPECT_TRUE(value.isEmpty());
@@ -156,7 +156,7 @@ TEST(CharacterCheck, AsciiAndEmptyValuesAreLeftAlone)
                                           CharacterCheckMode::Unicode}) {
         CharacterCheck check;
         check.setMode(mode);
-        RecordingSink sink;
+        MessageRecorder sink;
         QString value = QString::fromLatin1("John /Smith/");
         const QString before = value;
         EXPECT_EQ(check.convertValue(value, &sink), ConversionFailure::None);
@@ -172,7 +172,7 @@ TEST(CharacterCheck, Utf8FileWithoutMarkReadsItsValues)
 {
     const DecodedInput input = decodeInput("0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ren\xC3\xA9 /Dubois/\n");
     CharacterCheck check;
-    RecordingSink sink;
+    MessageRecorder sink;
     check.setCharacterCheckMode(QStringLiteral("UTF-8"), input.mark, sink);
     EXPECT_EQ(sink.messages, QStringList{QStringLiteral("~MCHAR2")});
     QString value = input.text.section(u'\n', 3, 3).mid(7);
@@ -185,7 +185,7 @@ TEST(CharacterCheck, Utf8FileWithMarkNeedsNoConversion)
 {
     const DecodedInput input = decodeInput("\xEF\xBB\xBF" "0 HEAD\n1 CHAR UTF-8\n1 NOTE Ren\xC3\xA9\n");
     CharacterCheck check;
-    RecordingSink sink;
+    MessageRecorder sink;
     check.setCharacterCheckMode(QStringLiteral("UTF-8"), input.mark, sink);
     EXPECT_EQ(check.mode(), CharacterCheckMode::None);
     EXPECT_TRUE(sink.messages.isEmpty());

@@ -2,7 +2,7 @@
 #include "reading/FileIdentification.h"
 #include "reading/InputDecoding.h"
 
-#include "RecordingSink.h"
+#include "MessageRecorder.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -34,7 +34,7 @@ QStringList convertedLines(const QString &path)
     const DecodedInput input = decodeInputFile(path);
     const FileIdentification id = identifyFile(path);
     CharacterCheck check;
-    telvor::test::RecordingSink sink;
+    telvor::test::MessageRecorder sink;
     if (id.characterSet != u"---")
         check.setCharacterCheckMode(id.characterSet, input.mark, sink);
     QString text = input.text;
@@ -142,7 +142,8 @@ TEST(CorpusEncoding, EveryFileIdentifiesAndDecodesAsListed)
         EXPECT_EQ(id.encoding.mark, input.mark);
         EXPECT_TRUE(id.recognized || row[odditiesColumn].contains(QStringLiteral("no-HEAD-first")));
         const QString declared = row[charColumn] == u"(none)" ? QStringLiteral("---") : row[charColumn];
-        if (id.recognized)
+        if (id.recognized) {
             EXPECT_EQ(id.characterSet, declared);
+        }
     }
 }

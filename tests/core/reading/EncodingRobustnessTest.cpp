@@ -2,7 +2,7 @@
 #include "reading/FileIdentification.h"
 #include "reading/InputDecoding.h"
 
-#include "RecordingSink.h"
+#include "MessageRecorder.h"
 
 #include <gtest/gtest.h>
 
@@ -42,7 +42,7 @@ TEST(EncodingRobustness, ArbitraryBytes)
         EXPECT_FALSE(id.fileType.isEmpty());
         for (const CharacterCheck &check : checks) {
             QString value = input.text;
-            telvor::test::RecordingSink sink;
+            telvor::test::MessageRecorder sink;
             check.convertValue(value, &sink);
             EXPECT_LE(value.size(), input.text.size());
         }

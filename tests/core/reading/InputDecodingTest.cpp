@@ -1,6 +1,6 @@
 #include "reading/InputDecoding.h"
 
-#include "RecordingSink.h"
+#include "MessageRecorder.h"
 #include "TestSupport.h"
 
 #include <QtEndian>
@@ -135,7 +135,7 @@ TEST(InputDecoding, MissingFileIsAnErrorValue)
 
 TEST(InputDecoding, ReplacementCharacterColumn)
 {
-    telvor::test::RecordingSink sink;
+    telvor::test::MessageRecorder sink;
     EXPECT_FALSE(logReplacementCharacters(u"plain", sink));
     EXPECT_TRUE(logReplacementCharacters(u"Ren\uFFFD M\uFFFD", sink));
     EXPECT_EQ(sink.messages, QStringList{QStringLiteral("~MUTFBAD2: Column 4")});

@@ -7,7 +7,7 @@
 namespace telvor::test {
 
 // Keeps every message as "key" or "key: detail", in order.
-class RecordingSink : public MessageSink {
+class MessageRecorder : public MessageSink {
 public:
     void logMessage(const QString &key, const QString &detail = QString()) override
     {
