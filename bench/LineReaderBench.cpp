@@ -6,7 +6,7 @@
 #include "reading/ReaderTextTable.h"
 #include "report/CustomTextTable.h"
 
-#include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -39,14 +39,12 @@ void BM_LineReader(benchmark::State &state)
     QTemporaryDir logDir;
     qint64 bytes = 0;
     for (auto _ : state) {
-        QFile file(path);
-        if (!file.open(QIODevice::ReadOnly)) {
-            state.SkipWithError("cannot open the benchmark file");
+        telvor::DecodedInput decoded = telvor::decodeInputFile(path);
+        if (!decoded.error.isEmpty()) {
+            state.SkipWithError("cannot read the benchmark file");
             return;
         }
-        telvor::DecodedText decoded = telvor::decodeInputBytes(file.readAll());
-        bytes = file.size();
-        file.close();
+        bytes = QFileInfo(path).size();
         telvor::CustomTextTable table;
         table.rebuild();
         telvor::ReaderTextTable readerTable(table);
@@ -54,7 +52,7 @@ void BM_LineReader(benchmark::State &state)
         log.open(logDir.filePath(QStringLiteral("bench.log")));
         telvor::LineReader reader(log, nullptr, &readerTable);
         telvor::LineReaderSettings settings;
-        settings.hasByteOrderMark = decoded.byteOrderMarkLength > 0;
+        settings.mark = decoded.mark;
         const auto result = reader.read(std::move(decoded.text), settings);
         benchmark::DoNotOptimize(result.lines);
         state.counters["lines"] = double(result.lines);

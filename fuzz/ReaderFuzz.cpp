@@ -34,10 +34,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     log.open(QStringLiteral("/dev/null"));
     TouchingSink sink;
     telvor::LineReader reader(log, &sink, &readerTable);
-    telvor::DecodedText decoded =
-        telvor::decodeInputBytes(QByteArray::fromRawData(reinterpret_cast<const char *>(data), qsizetype(size)));
+    telvor::DecodedInput decoded =
+        telvor::decodeInput(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
     telvor::LineReaderSettings settings;
-    settings.hasByteOrderMark = decoded.byteOrderMarkLength > 0;
+    settings.mark = decoded.mark;
     settings.replacementMode = decoded.replacementMode;
     reader.read(std::move(decoded.text), settings);
     log.writeMessageSummary();

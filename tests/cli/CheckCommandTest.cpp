@@ -26,13 +26,13 @@ CliRun runCli(const QStringList &args)
     return run;
 }
 
-const QByteArray smallFile = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR UTF-8\n0 @I1@ INDI\n1 name A /B/\n\n0 TRLR\n";
+const QByteArray smallFile = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ASCII\n0 @I1@ INDI\n1 name A /B/\n\n0 TRLR\n";
 
 TEST(CheckCommand, WritesALogBesideEachInputAndCountsItsMessages)
 {
     test::ScratchDir dir;
     const QString first = dir.write(QStringLiteral("a.ged"), smallFile);
-    const QString second = dir.write(QStringLiteral("b.ged"), "0 HEAD\n1 CHAR UTF-8\n0 TRLR\n");
+    const QString second = dir.write(QStringLiteral("b.ged"), "0 HEAD\n1 CHAR ASCII\n0 TRLR\n");
     const CliRun run = runCli({QStringLiteral("check"), first, second});
     EXPECT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, first + QStringLiteral(": 2 errors, 0 warnings\n") + second +
@@ -71,7 +71,7 @@ TEST(CheckCommand, ExitCodes)
 TEST(CheckCommand, MessageCapAndConcOption)
 {
     test::ScratchDir dir;
-    QByteArray text = "0 HEAD\n1 CHAR UTF-8\n0 @N1@ NOTE a\n1 CONC b\n";
+    QByteArray text = "0 HEAD\n1 CHAR ASCII\n0 @N1@ NOTE a\n1 CONC b\n";
     for (int i = 0; i < 150; ++i)
         text += "\n";
     text += "0 TRLR\n";

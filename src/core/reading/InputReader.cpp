@@ -4,43 +4,17 @@
 
 #include <QDateTime>
 #include <QElapsedTimer>
-#include <QFile>
 #include <QFileInfo>
 #include <QLocale>
-#include <QStringDecoder>
 
 namespace telvor {
-
-DecodedText decodeInputBytes(const QByteArray &bytes)
-{
-    DecodedText decoded;
-    QStringConverter::Encoding encoding = QStringConverter::Latin1;
-    if (bytes.startsWith("\xEF\xBB\xBF")) {
-        encoding = QStringConverter::Utf8;
-        decoded.byteOrderMarkLength = 3;
-    } else if (bytes.startsWith("\xFF\xFE")) {
-        encoding = QStringConverter::Utf16LE;
-        decoded.byteOrderMarkLength = 2;
-    } else if (bytes.startsWith("\xFE\xFF")) {
-        encoding = QStringConverter::Utf16BE;
-        decoded.byteOrderMarkLength = 2;
-    }
-    QStringDecoder decoder(encoding, QStringConverter::Flag::Stateless);
-    decoded.text = decoder.decode(QByteArrayView(bytes).sliced(decoded.byteOrderMarkLength));
-    decoded.ok = !decoder.hasError();
-    if (!decoded.ok && encoding == QStringConverter::Utf8) {
-        decoded.replacementMode = true;
-        decoded.ok = true;
-    }
-    return decoded;
-}
 
 InputReader::InputReader(MessageCatalog &catalog, TagRegistry *tags, RecordSink *sink)
     : m_catalog(catalog), m_tags(tags), m_sink(sink)
 {
 }
 
-void InputReader::writeLogHeader(LogWriter &log, const QString &path)
+void InputReader::writeLogHeader(LogWriter &log, const QString &path, const FileIdentification &identity)
 {
     const QFileInfo info(path);
     const QLocale locale;
@@ -51,11 +25,11 @@ void InputReader::writeLogHeader(LogWriter &log, const QString &path)
     log.writeLine(QStringLiteral("Last modified: ") + locale.toString(info.lastModified(), QLocale::ShortFormat));
     log.writeLine(QStringLiteral("File size: ") + QString::number(info.size()) + QStringLiteral(" bytes"));
     log.writeLine();
-    log.writeLine(u"File type: ---");
-    log.writeLine(u"Source Program: ---");
-    log.writeLine(u"Destination Program: ---");
-    log.writeLine(u"Character Set Specified: ---");
-    log.writeLine(u"File Byte Order Mark: ---");
+    log.writeLine(QStringLiteral("File type: ") + identity.fileType);
+    log.writeLine(QStringLiteral("Source Program: ") + identity.source);
+    log.writeLine(QStringLiteral("Destination Program: ") + identity.destination);
+    log.writeLine(QStringLiteral("Character Set Specified: ") + identity.characterSet);
+    log.writeLine(QStringLiteral("File Byte Order Mark: ") + identity.byteOrderMark);
     log.writeLine();
     log.writeLine(u"----------------------");
     log.writeLine();
@@ -71,17 +45,15 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     LogWriter log(m_catalog);
     result.logPath = path + QStringLiteral(".log");
     result.logWritten = log.open(result.logPath);
-    writeLogHeader(log, path);
+    writeLogHeader(log, path, identifyFile(path, m_codePage));
 
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly)) {
-        result.error = file.errorString();
+    DecodedInput decoded = decodeInputFile(path, m_codePage);
+    if (!decoded.error.isEmpty()) {
+        result.error = decoded.error;
         log.writeLine();
         log.writeLine(QStringLiteral("Cannot read the file: ") + result.error);
         return result;
     }
-    DecodedText decoded = decodeInputBytes(file.readAll());
-    file.close();
     result.opened = true;
 
     LineReader reader(log, m_sink, m_tags);
@@ -89,8 +61,9 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     reader.setProgress(m_progress);
     LineReaderSettings readerSettings;
     readerSettings.concCell = settings.concCell;
-    readerSettings.hasByteOrderMark = decoded.byteOrderMarkLength > 0;
+    readerSettings.mark = decoded.mark;
     readerSettings.replacementMode = decoded.replacementMode;
+    readerSettings.codePage = m_codePage;
     const LineReaderResult lines = reader.read(std::move(decoded.text), readerSettings);
 
     result.hadRecord = lines.hadRecord && !lines.stopped;

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "FileIdentification.h"
 #include "LineReader.h"
 #include "LogWriter.h"
 #include "MessageCatalog.h"
@@ -38,28 +39,20 @@ public:
 
     void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
     void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
+    // The code page of inputs without a byte order mark.
+    void setCodePage(const AnsiCodePage &codePage) { m_codePage = codePage; }
 
     InputReadResult read(const QString &path, const InputSettings &settings);
 
 private:
-    void writeLogHeader(LogWriter &log, const QString &path);
+    void writeLogHeader(LogWriter &log, const QString &path, const FileIdentification &identity);
 
     MessageCatalog &m_catalog;
     TagRegistry *m_tags;
     RecordSink *m_sink;
     std::function<bool()> m_stopCheck;
     std::function<void(qint64)> m_progress;
+    AnsiCodePage m_codePage = AnsiCodePage::standard();
 };
-
-// The decoded text of an input and what decoding it found.
-struct DecodedText {
-    QString text;
-    bool ok = false;
-    int byteOrderMarkLength = 0;
-    bool replacementMode = false;
-};
-
-// Decodes a whole input: a byte order mark selects UTF-8 or UTF-16, anything else is read as 8-bit text.
-DecodedText decodeInputBytes(const QByteArray &bytes);
 
 } // namespace telvor

@@ -144,7 +144,9 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
     m_gedcom20 = false;
     m_ftwText = false;
     m_replacementMode = settings.replacementMode;
-    m_hasByteOrderMark = settings.hasByteOrderMark;
+    m_mark = settings.mark;
+    m_charCheck = CharacterCheck(settings.codePage);
+    m_log.setEchoCheck(&m_charCheck);
     m_gedcomVersion.clear();
     m_version55OrLater = false;
     m_concDecided = settings.concCell == u"0" || settings.concCell == u"1";
@@ -178,8 +180,7 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
         // Checks that concern the physical line come before its continuation lines are joined.
         if (line.indented && line.hasTag && !m_ftwText)
             m_log.logMessage(QStringLiteral("~MINDENT"));
-        if (next - start > maxLineLength)
-            m_log.logMessage(QStringLiteral("~MLONGLINE"), QStringLiteral("Length is ") + QString::number(next - start));
+        checkLineLength(start, next);
         if (parsed && line.hasTag)
             joinContinuationLines(line, next);
 
@@ -367,13 +368,12 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
 
         if (indented)
             m_log.logMessage(QStringLiteral("~MINDENT"));
-        if (next - start > maxLineLength)
-            m_log.logMessage(QStringLiteral("~MLONGLINE"), QStringLiteral("Length is ") + QString::number(next - start));
+        checkLineLength(start, next);
         while (p < end && s[p] == u' ')
             ++p;
         const QStringView text = view(s, p, trimRight(s, p, end));
         if (m_replacementMode)
-            checkReplacementCharacters(text);
+            logReplacementCharacters(text, m_log);
         if (!nulColumns.isEmpty())
             m_log.logMessage(QStringLiteral("~MHEX00"), QStringLiteral("In column ") + nulColumns);
         if (text.isEmpty()) {
@@ -391,11 +391,40 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
     }
 }
 
-void LineReader::checkReplacementCharacters(QStringView value)
+void LineReader::checkLineLength(qsizetype start, qsizetype next)
 {
-    const qsizetype at = value.indexOf(QChar(QChar::ReplacementCharacter));
-    if (at >= 0)
-        m_log.logMessage(QStringLiteral("~MUTFBAD2"), QStringLiteral("Column ") + QString::number(at + 1));
+    const qsizetype length = next - start;
+    if (length <= maxLineLength)
+        return;
+    if (m_charCheck.mode() == CharacterCheckMode::None) {
+        m_log.logMessage(QStringLiteral("~MLONGLINE"), QStringLiteral("Length is ") + QString::number(length));
+        return;
+    }
+    // Multi-byte characters read as several 8-bit ones: what counts is the length after conversion.
+    QString decoded = view(m_chars, start, next).toString();
+    m_charCheck.convertValue(decoded);
+    if (decoded.size() > maxLineLength)
+        m_log.logMessage(QStringLiteral("~MLONGLINE"),
+                         QStringLiteral("This line including terminator is ") + QString::number(decoded.size()));
+}
+
+void LineReader::convertValue(ParsedLine &line)
+{
+    if (m_charCheck.mode() == CharacterCheckMode::None || line.value.isEmpty())
+        return;
+    // Plain ASCII reads the same in every character set: no copy for it.
+    bool plain = true;
+    for (QChar c : line.value) {
+        if (c.unicode() >= 0x80 || c.unicode() == 0) {
+            plain = false;
+            break;
+        }
+    }
+    if (plain)
+        return;
+    QString value = line.value.toString();
+    m_charCheck.convertValue(value, &m_log);
+    setValue(line, std::move(value));
 }
 
 void LineReader::setTag(ParsedLine &line, QString tag)
@@ -450,7 +479,7 @@ void LineReader::checkLine(ParsedLine &line)
     }
 
     if (m_replacementMode)
-        checkReplacementCharacters(line.value);
+        logReplacementCharacters(line.value, m_log);
     if (!line.nulColumns.isEmpty())
         m_log.logMessage(QStringLiteral("~MHEX00"), QStringLiteral("In column ") + line.nulColumns);
     if (hasLowerCase(line.tag)) {
@@ -477,6 +506,7 @@ void LineReader::checkLine(ParsedLine &line)
         checkDateLine(line);
     if (m_ftwText && !line.tag.isEmpty())
         mapFtwTag(line);
+    convertValue(line);
 
     checkRecordTag(line);
     if (line.level == 0)
@@ -603,12 +633,8 @@ void LineReader::beginRecord(const ParsedLine &line)
     // The header ends where the first other record begins.
     if (is(m_recordType, u"HEAD") && !is(line.tag, u"HEAD") && !m_charCheckDone) {
         m_charCheckDone = true;
-        if (!m_charSeen) {
-            if (m_hasByteOrderMark)
-                m_log.logMessage(QStringLiteral("~MCHAR6"));
-            else if (!m_gedcom1)
-                m_log.logMessage(QStringLiteral("~MCHAR7"));
-        }
+        if (!m_charSeen)
+            CharacterCheck::logMissingCharacterSet(m_mark, m_gedcom1, m_log);
     }
     m_recordType = line.tag.toString();
     m_result.hadRecord = true;
@@ -641,7 +667,7 @@ void LineReader::interpretHeaderLine(const ParsedLine &line)
         }
     } else if (is(line.tag, u"HEAD.CHAR")) {
         m_charSeen = true;
-        // The character check mode of the declared character set is chosen here.
+        m_charCheck.setCharacterCheckMode(line.value.toString(), m_mark, m_log);
     }
 }
 

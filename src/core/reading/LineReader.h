@@ -1,5 +1,7 @@
 #pragma once
 
+#include "CharacterCheck.h"
+#include "InputDecoding.h"
 #include "ParsedLine.h"
 #include "ReaderLog.h"
 #include "RecordSink.h"
@@ -15,8 +17,9 @@ namespace telvor {
 // What the reader needs to know of one input before reading its text.
 struct LineReaderSettings {
     QString concCell;              // the row's CONC cell: "0", "1" or undecided
-    bool hasByteOrderMark = false;
+    ByteOrderMark mark = ByteOrderMark::None;
     bool replacementMode = false;  // the text was decoded with replacement characters
+    AnsiCodePage codePage = AnsiCodePage::standard();  // what the text was decoded with
 };
 
 // What reading one input's text found, for the log's summaries and the caller.
@@ -64,7 +67,8 @@ private:
     void setTag(ParsedLine &line, QString tag);
     void setValue(ParsedLine &line, QString value);
     QString recordNulColumns(qsizetype start, qsizetype end);
-    void checkReplacementCharacters(QStringView value);
+    void checkLineLength(qsizetype start, qsizetype next);
+    void convertValue(ParsedLine &line);
     void beginRecord(const ParsedLine &line);
 
     ReaderLog &m_log;
@@ -82,7 +86,8 @@ private:
     bool m_gedcom20 = false;
     bool m_ftwText = false;
     bool m_replacementMode = false;
-    bool m_hasByteOrderMark = false;
+    ByteOrderMark m_mark = ByteOrderMark::None;
+    CharacterCheck m_charCheck;
     QString m_gedcomVersion;
     bool m_version55OrLater = false;
     bool m_concDecided = false;

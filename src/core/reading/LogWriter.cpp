@@ -1,5 +1,7 @@
 #include "LogWriter.h"
 
+#include "CharacterCheck.h"
+
 #include <QCollator>
 
 #include <algorithm>
@@ -80,8 +82,9 @@ void LogWriter::echoCurrentLine()
     }
     QString converted;
     QStringView text = m_lineText;
-    if (m_echoConverter) {
-        converted = m_echoConverter(text);
+    if (m_echoCheck && m_echoCheck->mode() != CharacterCheckMode::None) {
+        converted = text.toString();
+        m_echoCheck->convertValue(converted);
         text = converted;
     }
     // One echoed piece per physical line; CR LF is one break.

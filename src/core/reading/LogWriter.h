@@ -8,7 +8,6 @@
 #include <QHash>
 #include <QStringView>
 
-#include <functional>
 
 namespace telvor {
 
@@ -33,8 +32,7 @@ public:
     void setCurrentLine(qint64 number, QStringView text) override;
     // Messages from checks that run after reading concern no line: they echo a subject text instead.
     void setSubject(const QString &subject);
-    // Converts echoed lines the way values are converted (character sets that need it).
-    void setEchoConverter(std::function<QString(QStringView)> converter) { m_echoConverter = std::move(converter); }
+    void setEchoCheck(const CharacterCheck *check) override { m_echoCheck = check; }
 
     void logMessage(const QString &key, const QString &detail = QString()) override;
 
@@ -62,7 +60,7 @@ private:
     QString m_subject;
     bool m_hasLine = false;
     qint64 m_lastEchoed = -1;
-    std::function<QString(QStringView)> m_echoConverter;
+    const CharacterCheck *m_echoCheck = nullptr;
 
     QHash<QString, int> m_inputCounts;
     QStringList m_summaryOrder;

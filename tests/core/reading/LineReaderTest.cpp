@@ -71,7 +71,7 @@ TEST(LineReaderParsing, LinesWithoutTagAreBlankOrBad)
 TEST(LineReaderParsing, EveryLineEndFormSplitsLines)
 {
     ReadOutcome out;
-    readText(out, QStringLiteral("0 HEAD\r\n1 CHAR UTF-8\n\r0 @I1@ INDI\r1 NAME A /B/\n0 TRLR"));
+    readText(out, QStringLiteral("0 HEAD\r\n1 CHAR ASCII\n\r0 @I1@ INDI\r1 NAME A /B/\n0 TRLR"));
     ASSERT_EQ(out.sink.lines.size(), 5);
     EXPECT_EQ(out.sink.lines[2].tag, u"INDI");
     EXPECT_EQ(out.sink.lines[3].number, 4);
@@ -140,7 +140,7 @@ TEST(LineReaderJoining, SourceProgramDecidesTheConcSpace)
 
 TEST(LineReaderJoining, MillionConcLinesStayLinear)
 {
-    QString text = QStringLiteral("0 HEAD\n1 CHAR UTF-8\n0 @N1@ NOTE start\n");
+    QString text = QStringLiteral("0 HEAD\n1 CHAR ASCII\n0 @N1@ NOTE start\n");
     const int lines = 1000000;
     text.reserve(text.size() + lines * 12 + 16);
     for (int i = 0; i < lines; ++i)
@@ -237,7 +237,7 @@ TEST(LineReaderChecks, RecordTypesAreRepaired)
     EXPECT_TRUE(out.result.ftwText);
 
     ReadOutcome records;
-    readText(records, QStringLiteral("0 HEAD extra\n1 CHAR UTF-8\n0 @F1@ FAMI\n0 TRLR junk\n"));
+    readText(records, QStringLiteral("0 HEAD extra\n1 CHAR ASCII\n0 @F1@ FAMI\n0 TRLR junk\n"));
     EXPECT_EQ(records.log.keys(), (QStringList{QStringLiteral("~MBADHEAD"), QStringLiteral("~MBADTRLR")}));
     EXPECT_EQ(records.sink.lines[2].tag, u"FAM");
     EXPECT_EQ(records.sink.lines[3].tag, u"TRLR");
@@ -250,10 +250,10 @@ TEST(LineReaderChecks, StartAndEndOfTheInput)
         QStringList keys;
     };
     const Case cases[] = {
-        {"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n", {QStringLiteral("~MNOTRLR")}},
+        {"0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n", {QStringLiteral("~MNOTRLR")}},
         {"0 @I1@ INDI\n0 TRLR\n", {QStringLiteral("~MNOHEAD"), QStringLiteral("~MCHAR7")}},
         {"0 HEAD\n0 TRLR\n", {QStringLiteral("~MCHAR7")}},
-        {"0 HEAD\n1 CHAR UTF-8\n0 TRLR\n1 NOTE late\nnonsense\n",
+        {"0 HEAD\n1 CHAR ASCII\n0 TRLR\n1 NOTE late\nnonsense\n",
          {QStringLiteral("~MEXTRA"), QStringLiteral("~MINVEXTRA")}},
         {"0 HEAD\n1 SYST x\n1 CHAR ASCII\n0 @I1@ INDI\n1 CHIL\n",
          {QStringLiteral("~MGED20"), QStringLiteral("~MNOEOF")}},

@@ -100,7 +100,7 @@ inline void readText(ReadOutcome &outcome, const QString &text, const LineReader
 // A minimal valid 5.5.1 header, the given body and a trailer.
 inline QString gedcom(const QString &body, const QString &version = QStringLiteral("5.5.1"))
 {
-    return QStringLiteral("0 HEAD\n1 GEDC\n2 VERS ") + version + QStringLiteral("\n1 CHAR UTF-8\n") + body +
+    return QStringLiteral("0 HEAD\n1 GEDC\n2 VERS ") + version + QStringLiteral("\n1 CHAR ASCII\n") + body +
            QStringLiteral("0 TRLR\n");
 }
 
