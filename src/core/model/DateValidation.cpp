@@ -522,14 +522,16 @@ bool DateParser::run()
 {
     using namespace QualifierCode;
 
+    // Text beginning with a space or a character before "-" has no qualifier to look for.
     char16_t qualifier = None;
-    if (peek() >= kHyphen)
+    if (peek() >= kHyphen) {
         qualifier = readQualifier();
-    if (qualifier != None && peek() == u'.') {
-        addMessage(kPeriodAfterKeyword);
-        ++m_pos;
+        if (qualifier != None && peek() == u'.') {
+            addMessage(kPeriodAfterKeyword);
+            ++m_pos;
+        }
+        skipSeparator(qualifierKeyword(qualifier), true);
     }
-    skipSeparator(qualifierKeyword(qualifier), true);
 
     PartKey first;
     if (!parsePart(first, qualifier))
