@@ -17,6 +17,7 @@ using PartKey = std::array<char16_t, DateKey::Length>;
 constexpr char16_t kSpace = u' ';
 constexpr char16_t kHyphen = u'-';
 constexpr char16_t kEnDash = u'\u2013';
+constexpr char16_t kAdarSheni = u'W'; // month code of ADS, the leap month
 
 // Repair messages; the ones about a particular word are built where they are added.
 constexpr QStringView kBlankDate = u"A blank date is not allowed.";
@@ -160,9 +161,9 @@ private:
 bool DateParser::matchKeyword(QStringView keyword)
 {
     const qsizetype n = keyword.size();
-    if (m_text.size() - m_pos < n)
+    if (m_text.size() - m_pos < n || upperCase(m_text[m_pos].unicode()) != keyword.front().unicode())
         return false;
-    for (qsizetype i = 0; i < n; ++i) {
+    for (qsizetype i = 1; i < n; ++i) {
         if (upperCase(m_text[m_pos + i].unicode()) != keyword[i].unicode())
             return false;
     }
@@ -243,9 +244,13 @@ char16_t DateParser::readQualifier()
 
 const DateMonthWord *DateParser::readMonth(char16_t calendar)
 {
+    // Comparing the first letter before calling matchKeyword keeps this loop cheap; it runs for
+    // nearly every date.
+    const char16_t first = upperCase(peek());
     const DateMonthWord *gregorian = nullptr;
     for (const DateMonthWord &month : dateMonthWords()) {
-        if (month.calendar == CalendarCode::Gregorian && matchKeyword(month.keyword)) {
+        if (month.calendar == CalendarCode::Gregorian && month.keyword.front() == first
+            && matchKeyword(month.keyword)) {
             gregorian = &month;
             break;
         }
@@ -313,7 +318,7 @@ bool DateParser::checkDay(char16_t calendar, const DateMonthWord *month, int day
     if (day > month->longestDay)
         return fail(DateProblemKey::DayInMonth);
     if (calendar == CalendarCode::Hebrew) {
-        if (month->keyword == u"ADS" && !isHebrewLeapYear(year))
+        if (month->code == kAdarSheni && !isHebrewLeapYear(year))
             return fail(DateProblemKey::LeapMonth);
         return true;
     }
@@ -512,7 +517,7 @@ void DateParser::noteTrailingText()
 
 void DateParser::setValue(const PartKey &first, QStringView tail)
 {
-    value.resize(DateKey::Length + tail.size());
+    value = QString(DateKey::Length + tail.size(), Qt::Uninitialized);
     QChar *out = value.data();
     std::copy(first.begin(), first.end(), reinterpret_cast<char16_t *>(out));
     std::copy(tail.begin(), tail.end(), out + DateKey::Length);
@@ -525,12 +530,20 @@ bool DateParser::run()
     // Text beginning with a space or a character before "-" has no qualifier to look for.
     char16_t qualifier = None;
     if (peek() >= kHyphen) {
-        qualifier = readQualifier();
+        // No qualifier word begins with a digit; most dates do.
+        if (!isAsciiDigit(peek()))
+            qualifier = readQualifier();
         if (qualifier != None && peek() == u'.') {
             addMessage(kPeriodAfterKeyword);
             ++m_pos;
         }
-        skipSeparator(qualifierKeyword(qualifier), true);
+        if (peek() == kSpace) {
+            ++m_pos;
+            if (peek() == kSpace) {
+                addExtraSpacesMessage(qualifierKeyword(qualifier), true);
+                skipSpaces();
+            }
+        }
     }
 
     PartKey first;
