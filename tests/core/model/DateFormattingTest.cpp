@@ -51,7 +51,7 @@ TEST(DateFormatting, DisplayAndGedcomForms)
         // What is not a date comes back as it was written.
         {"31 FEB 1900", "31 FEB 1900", "31 FEB 1900"},
         {"(Easter 1900)", "(Easter 1900)", "(Easter 1900)"},
-        {"", "(???)", "(???)"},
+        {"", "(\?\?\?)", "(\?\?\?)"},
     };
     for (const FormatCase &c : cases) {
         SCOPED_TRACE(c.input);

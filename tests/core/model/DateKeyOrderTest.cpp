@@ -45,8 +45,9 @@ TEST(DateKeyOrder, KeysSortChronologically)
         SCOPED_TRACE(input);
         const DateValidation date = validateDate(QString::fromUtf8(input));
         ASSERT_FALSE(date.isRefused());
-        if (!previous.isNull())
+        if (!previous.isNull()) {
             EXPECT_LT(previous, date.value);
+        }
         previous = date.value;
     }
 }

@@ -1,3 +1,5 @@
+#include "model/DateFormatting.h"
+#include "model/DateInterval.h"
 #include "model/DateKey.h"
 #include "model/DateValidation.h"
 
@@ -5,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <random>
 #include <vector>
 
 using namespace telvor;
@@ -52,8 +55,8 @@ const char *const kSpacedBC = "There should not be a space between the year and 
 TEST(DateValidation, PhrasesAndBlanks)
 {
     expectCases({
-        {"", "(???)", {"A blank date is not allowed."}},
-        {"   ", "(???)", {"A blank date is not allowed."}},
+        {"", "(\?\?\?)", {"A blank date is not allowed."}},
+        {"   ", "(\?\?\?)", {"A blank date is not allowed."}},
         {"(Easter 1900)", "(Easter 1900)", {}},
         {"(1 JAN 1900)", "/219001013//", {}},
         // A date inside parentheses is used quietly: its own repairs are not reported.
@@ -306,4 +309,71 @@ TEST(DateValidation, HostileTextsEndWithoutHarm)
     QString withNul = QStringLiteral("1 JAN 1900");
     withNul[1] = QChar(0);
     EXPECT_EQ(validateDate(withNul).problemKey, QStringLiteral("~PY34"));
+}
+
+TEST(DateValidation, RandomTextsKeepTheStoredFormsConsistent)
+{
+    // Texts assembled slot by slot from the words of the grammar, with odd separators and stray
+    // words, reach deep into the parser; whatever comes out must be one of the stored forms, and
+    // formatting and day bounds must take it.
+    // Each slot: the usual words first, then the odd ones, which are picked less often.
+    struct Slot {
+        std::vector<const char *> usual;
+        std::vector<const char *> odd;
+    };
+    const std::vector<Slot> slots = {
+        {{"", "", "ABT", "BET", "FROM", "AFT", "EST"}, {"INT", "bef", "CA", "UM", "-", "x"}},
+        {{"", "", "", "", "@#DJULIAN@"}, {"@#DHEBREW@", "@#DFRENCH R@", "@#DX@"}},
+        {{"", "1", "12", "28"}, {"29", "30", "31", "0", "123"}},
+        {{"", "JAN", "feb", "DEC"}, {"Sept", "MÄRZ", "ADS", "TVT", "VEND", "COMP", "Easter"}},
+        {{"1749", "1900", "500"}, {"5700", "0010", "90", "12345", ""}},
+        {{"", "", ""}, {"/50", "/5", "/", "-", "B.C.", " BC"}},
+        {{"", "AND 1910", "TO 1910", "- 1910"}, {"AND 400 B.C.", "\u2013 1910", "(phrase)", "x", "TO", "-"}},
+    };
+    std::mt19937_64 rng(7);
+    auto pick = [&rng](std::size_t size) { return std::uniform_int_distribution<std::size_t>(0, size - 1)(rng); };
+    auto usually = [&rng] { return std::uniform_int_distribution<int>(0, 99)(rng) < 85; };
+    int usable = 0;
+    int ranges = 0;
+    for (int i = 0; i < 50000; ++i) {
+        QString input;
+        for (const Slot &slot : slots) {
+            const auto &words = usually() ? slot.usual : slot.odd;
+            const QString word = u8(words[pick(words.size())]);
+            if (word.isEmpty())
+                continue;
+            if (!input.isEmpty())
+                input += usually() ? QStringLiteral(" ") : u8(std::vector{"", "  ", ".", ", "}[pick(4)]);
+            input += word;
+        }
+        SCOPED_TRACE(input.toStdString());
+        const DateValidation result = validateDate(input);
+        ASSERT_FALSE(result.value.isEmpty());
+        if (result.isRefused()) {
+            EXPECT_TRUE(result.problemKey.startsWith(u"~P"));
+            EXPECT_EQ(refusedDateInput(result.value), input);
+            EXPECT_EQ(refusedDateProblem(result.value), result.problemKey);
+            EXPECT_TRUE(result.messages.isEmpty());
+        } else if (isUsableDate(result.value)) {
+            ++usable;
+            ranges += isRangeDateKey(result.value) ? 1 : 0;
+            EXPECT_GE(result.value.size(), DateKey::Length);
+            EXPECT_FALSE(formatDate(result.value, DateStyle::Display).isEmpty());
+            const DayBounds bounds = dateInterval(result.value);
+            if (bounds.low != DayBounds::Unknown && bounds.high != DayBounds::Unknown) {
+                EXPECT_LE(bounds.low, bounds.high);
+            }
+            // The GEDCOM form is a date again, except where a dash made a range of a qualifier
+            // that GEDCOM does not combine with TO ("ABT 1900 - 1910", "INT 1900 -").
+            const DateValidation again = validateDate(formatDate(result.value, DateStyle::Gedcom));
+            if (!input.contains(u'-') && !input.contains(u'\u2013')) {
+                EXPECT_FALSE(again.isRefused());
+            }
+        } else {
+            EXPECT_TRUE(result.value.startsWith(u'(') && result.value.endsWith(u')'));
+        }
+    }
+    // The mix must really reach the usable forms, ranges included.
+    EXPECT_GT(usable, 2000);
+    EXPECT_GT(ranges, 200);
 }

@@ -7,6 +7,14 @@
 
 using namespace telvor;
 
+namespace telvor {
+// Found by GoogleTest next to the message type, for readable failures.
+static void PrintTo(const DateLineOutcome::Message &m, std::ostream *os)
+{
+    *os << m.key.toStdString() << " " << m.detail.toStdString();
+}
+} // namespace telvor
+
 namespace {
 
 using Message = DateLineOutcome::Message;
@@ -15,8 +23,6 @@ Message msg(const char *key, const char *detail = "")
 {
     return {QString::fromUtf8(key), QString::fromUtf8(detail)};
 }
-
-void PrintTo(const Message &m, std::ostream *os) { *os << m.key.toStdString() << " " << m.detail.toStdString(); }
 
 class DateLineCheckTest : public ::testing::Test {
 protected:
