@@ -5,11 +5,13 @@
 namespace telvor::cli {
 
 int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+int runDateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 
 const QList<Command> &commands()
 {
     static const QList<Command> list = {
         {"check", "read GEDCOM files, write a log beside each and count its messages", runCheckCommand},
+        {"date", "validate DATE values and show how each is stored, shown and bounded", runDateCommand},
     };
     return list;
 }

@@ -1,0 +1,186 @@
+#include "model/DateVocabulary.h"
+
+#include "model/DateKey.h"
+#include "model/DateProblems.h"
+
+namespace telvor {
+
+namespace {
+
+using namespace QualifierCode;
+
+constexpr DateQualifierWord kQualifiers[] = {
+    {Before, u"BEF", u"~DBEF", u"before"},
+    {To, u"TO", u"~DTO", u"to"},
+    {About, u"ABT", u"~DABT", u"about"},
+    {Calculated, u"CAL", u"~DCAL", u"calculated as"},
+    {Estimated, u"EST", u"~DEST", u"estimated as"},
+    {Interpreted, u"INT", u"~DINT", u"interpreted as"},
+    {And, u"AND", u"~DAND", u"and"},
+    {From, u"FROM", u"~DFROM", u"from"},
+    {Between, u"BET", u"~DBET", u"between"},
+    {After, u"AFT", u"~DAFT", u"after"},
+};
+
+constexpr ToleratedQualifier kTolerated[] = {
+    {u"ABOUT", About, true, u"The date prefix is invalid. Telvor will use \"ABT\""},
+    {u"AFTER", After, true, u"The date prefix is invalid. Telvor will use \"AFT\""},
+    {u"BEFORE", Before, true, u"The date prefix is invalid. Telvor will use \"BEF\""},
+    {u"BETWEEN", Between, true, u"The date prefix is invalid. Telvor will use \"BET\""},
+    {u"CALC", Calculated, true, u"The date prefix is invalid. Telvor will use \"CAL\""},
+    {u"CA", About, true, u"The date prefix is invalid. Telvor will use \"ABT\""},
+    {u"UM", None, true, u"The German word \"UM\" meaning \"at\" is not allowed or needed. Telvor will remove it"},
+    {u"VOR", Before, true, u"The German word \"VOR\" is not allowed. Telvor will replaced it with \"BEF\""},
+    {u"-", To, false, u"Date range with hyphen"},
+    {u"\u2013", To, false, u"Date range with hyphen"},
+};
+
+constexpr char16_t G = CalendarCode::Gregorian;
+constexpr char16_t F = CalendarCode::French;
+constexpr char16_t H = CalendarCode::Hebrew;
+
+constexpr DateMonthWord kMonths[] = {
+    {u'1', G, 1, 31, u"JAN", u"~DJAN", u"Jan"},
+    {u'2', G, 2, 29, u"FEB", u"~DFEB", u"Feb"},
+    {u'3', G, 3, 31, u"MAR", u"~DMAR", u"Mar"},
+    {u'4', G, 4, 30, u"APR", u"~DAPR", u"Apr"},
+    {u'5', G, 5, 31, u"MAY", u"~DMAY", u"May"},
+    {u'6', G, 6, 30, u"JUN", u"~DJUN", u"Jun"},
+    {u'7', G, 7, 31, u"JUL", u"~DJUL", u"Jul"},
+    {u'8', G, 8, 31, u"AUG", u"~DAUG", u"Aug"},
+    {u'9', G, 9, 30, u"SEP", u"~DSEP", u"Sep"},
+    {u'A', G, 10, 31, u"OCT", u"~DOCT", u"Oct"},
+    {u'B', G, 11, 30, u"NOV", u"~DNOV", u"Nov"},
+    {u'C', G, 12, 31, u"DEC", u"~DDEC", u"Dec"},
+
+    {u'D', F, 1, 30, u"VEND", u"~DVEND", u"Vendemiaire"},
+    {u'E', F, 2, 30, u"BRUM", u"~DBRUM", u"Brumaire"},
+    {u'F', F, 3, 30, u"FRIM", u"~DFRIM", u"Frimaire"},
+    {u'G', F, 4, 30, u"NIVO", u"~DNIVO", u"Nivose"},
+    {u'H', F, 5, 30, u"PLUV", u"~DPLUV", u"Pluviose"},
+    {u'I', F, 6, 30, u"VENT", u"~DVENT", u"Ventose"},
+    {u'J', F, 7, 30, u"GERM", u"~DGERM", u"Germinal"},
+    {u'K', F, 8, 30, u"FLOR", u"~DFLOR", u"Floreal"},
+    {u'L', F, 9, 30, u"PRAI", u"~DPRAI", u"Prairial"},
+    {u'M', F, 10, 30, u"MESS", u"~DMESS", u"Messidor"},
+    {u'N', F, 11, 30, u"THER", u"~DTHER", u"Thermidor"},
+    {u'O', F, 12, 30, u"FRUC", u"~DFRUC", u"Fructidor"},
+    {u'P', F, 13, 30, u"COMP", u"~DCOMP", u"Jour Complementairs"},
+
+    {u'Q', H, 1, 30, u"TSH", u"~DTSH", u"Tishri"},
+    {u'R', H, 2, 30, u"CSH", u"~DCSH", u"Cheshvan"},
+    {u'S', H, 3, 30, u"KSL", u"~DKSL", u"Kislev"},
+    {u'T', H, 4, 29, u"TVT", u"~DTVT", u"Tevet"},
+    {u'U', H, 5, 30, u"SHV", u"~DSHV", u"Shevat"},
+    {u'V', H, 6, 29, u"ADR", u"~DADR", u"Adar"},
+    {u'W', H, 7, 30, u"ADS", u"~DADS", u"Adar Sheni"},
+    {u'X', H, 8, 30, u"NSN", u"~DNSN", u"Nisan"},
+    {u'Y', H, 9, 29, u"IYR", u"~DIYR", u"Iyar"},
+    {u'Z', H, 10, 30, u"SVN", u"~DSVN", u"Sivan"},
+    {u'a', H, 11, 29, u"TMZ", u"~DTMZ", u"Tammuz"},
+    {u'b', H, 12, 30, u"AAV", u"~DAAV", u"Av"},
+    {u'c', H, 13, 29, u"ELL", u"~DELL", u"Elul"},
+};
+
+constexpr MonthSpelling kSpellings[] = {
+    {u"APRIL", u'4'},
+    {u"AUGUST", u'8'},
+    {u"APRL", u'4'},
+    {u"DECEMBER", u'C'},
+    {u"DEZ", u'C'},
+    {u"FEBRUARY", u'2'},
+    {u"JANUARY", u'1'},
+    {u"JUNE", u'6'},
+    {u"JULY", u'7'},
+    {u"MARCH", u'3'},
+    {u"M\u00C4RZ", u'3'},
+    {u"MARZ", u'3'},
+    {u"NOVEMBER", u'B'},
+    {u"OCTOBER", u'A'},
+    {u"OKT", u'A'},
+    {u"SEPTEMBER", u'9'},
+    {u"SEPT", u'9'},
+};
+
+constexpr CalendarEscape kEscapes[] = {
+    {u"@#DJULIAN@", CalendarCode::Julian, {}, {}},
+    {u"@#DHEBREW@", CalendarCode::Hebrew, {}, {}},
+    {u"@#DFRENCH R@", CalendarCode::French, {}, {}},
+    {u"@#DGREGORIAN@", CalendarCode::Gregorian, {}, {}},
+    {u"@#DROMAN@", CalendarCode::Gregorian, DateProblemKey::Roman, {}},
+    {u"@#DUNKNOWN@", CalendarCode::Gregorian, {},
+     u"\"@#DUNKNOWN@\" indicates the calendar is not known. Telvor assumes Gregorian."},
+    {u"@#DFRENCHR@", CalendarCode::French, {}, u"\"@#DFRENCHR@\" should be \"@#DFRENCH R@\""},
+    {u"@#DFRENCH@", CalendarCode::French, {}, u"\"@#DFRENCH@\" should be \"@#DFRENCH R@\""},
+};
+
+constexpr DateWord kCalendarWords[] = {
+    {u"~DJCAL", u"Julian calendar"},
+    {u"~DFCAL", u"French-R calendar"},
+    {u"~DHCAL", u"Hebrew calendar"},
+};
+
+constexpr DateWord kEraWords[] = {
+    {kEraWordKey, u"BC"},
+};
+
+constexpr DateWord kWeekdays[] = {
+    {u"~DSUN", u"Sun"}, {u"~DMON", u"Mon"}, {u"~DTUE", u"Tue"}, {u"~DWED", u"Wed"},
+    {u"~DTHU", u"Thu"}, {u"~DFRI", u"Fri"}, {u"~DSAT", u"Sat"},
+};
+
+// Calendar words, era and weekdays in one list for callers that register or look up every word.
+constexpr DateWord kOtherWords[] = {
+    kCalendarWords[0], kCalendarWords[1], kCalendarWords[2], kEraWords[0],
+    kWeekdays[0], kWeekdays[1], kWeekdays[2], kWeekdays[3], kWeekdays[4], kWeekdays[5], kWeekdays[6],
+};
+
+} // namespace
+
+std::span<const DateQualifierWord> dateQualifierWords() { return kQualifiers; }
+std::span<const ToleratedQualifier> toleratedQualifiers() { return kTolerated; }
+std::span<const DateMonthWord> dateMonthWords() { return kMonths; }
+std::span<const MonthSpelling> monthSpellings() { return kSpellings; }
+std::span<const CalendarEscape> calendarEscapes() { return kEscapes; }
+std::span<const DateWord> otherDateWords() { return kOtherWords; }
+std::span<const DateWord> weekdayWords() { return kWeekdays; }
+
+const DateQualifierWord *qualifierWordByCode(char16_t code)
+{
+    for (const DateQualifierWord &w : kQualifiers) {
+        if (w.code == code)
+            return &w;
+    }
+    return nullptr;
+}
+
+const DateMonthWord *monthWordByCode(char16_t code)
+{
+    for (const DateMonthWord &m : kMonths) {
+        if (m.code == code)
+            return &m;
+    }
+    return nullptr;
+}
+
+const DateWord *calendarWord(char16_t calendar)
+{
+    switch (calendar) {
+    case CalendarCode::Julian: return &kCalendarWords[0];
+    case CalendarCode::French: return &kCalendarWords[1];
+    case CalendarCode::Hebrew: return &kCalendarWords[2];
+    default: return nullptr;
+    }
+}
+
+QStringView calendarGedcomEscape(char16_t calendar)
+{
+    switch (calendar) {
+    case CalendarCode::Julian: return u"@#DJULIAN@ ";
+    case CalendarCode::French: return u"@#DFRENCH R@ ";
+    case CalendarCode::Hebrew: return u"@#DHEBREW@ ";
+    default: return {};
+    }
+}
+
+} // namespace telvor

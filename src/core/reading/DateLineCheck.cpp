@@ -1,0 +1,113 @@
+#include "reading/DateLineCheck.h"
+
+#include "model/DateValidation.h"
+#include "model/DateVocabulary.h"
+#include "report/TextSource.h"
+
+#include <QStringList>
+
+namespace telvor {
+
+namespace {
+
+// Date phrases another program writes into DATE lines; they are notes, not dates.
+constexpr QStringView kNoteWords[] = {u"NOT MARRIED", u"STILLBORN", u"INFANT", u"CHILD", u"DEAD"};
+
+// The numbers of a version text ("5.5.1" → 5, 5, 1); empty when it does not begin with a number.
+QList<int> versionNumbers(const QString &version)
+{
+    QList<int> numbers;
+    for (const QString &piece : version.trimmed().split(u'.')) {
+        qsizetype digits = 0;
+        while (digits < piece.size() && piece[digits].isDigit() && piece[digits].unicode() < 0x80)
+            ++digits;
+        if (digits == 0)
+            break;
+        numbers.append(QStringView(piece).first(std::min<qsizetype>(digits, 6)).toInt());
+        if (digits < piece.size())
+            break;
+    }
+    return numbers;
+}
+
+bool isEightDigits(const QString &value)
+{
+    if (value.size() != 8)
+        return false;
+    for (QChar c : value) {
+        if (c < u'0' || c > u'9')
+            return false;
+    }
+    return true;
+}
+
+// GEDCOM 1 and 2.0 write dates as YYYYMMDD; 00 or 99 stand for an unknown month or day.
+QString fromEightDigitDate(const QString &value)
+{
+    if (value == u"99999999")
+        return QStringLiteral("(unknown)");
+    const QStringView v(value);
+    const QStringView year = v.first(4);
+    const QStringView monthDigits = v.mid(4, 2);
+    const QStringView day = v.mid(6, 2);
+    const int month = monthDigits.toInt();
+    if (month == 0 || month == 99)
+        return year.toString();
+    QString text;
+    if (month > 12) {
+        text += day;
+        text += u" M";
+        text += monthDigits;
+    } else {
+        if (day != u"00" && day != u"99") {
+            text += day;
+            text += u' ';
+        }
+        text += dateMonthWords()[month - 1].keyword;
+    }
+    text += u' ';
+    text += year;
+    return text;
+}
+
+} // namespace
+
+DateLineOutcome checkDateLine(const QString &tag, const QString &value, const DateLineContext &context,
+                              const TextSource &texts)
+{
+    DateLineOutcome out;
+    out.tag = tag;
+    out.value = value;
+
+    const QList<int> version = versionNumbers(context.gedcomVersion);
+    const QString lengthDetail = QStringLiteral("Length is %1").arg(value.size());
+    if (!version.isEmpty()) {
+        const bool from55 = version >= QList<int>{5, 5};
+        if (from55 && value.size() >= 36)
+            out.messages.append({QStringLiteral("~MDATL35"), lengthDetail});
+        else if (!from55 && value.size() > 90)
+            out.messages.append({QStringLiteral("~MDATL90"), lengthDetail});
+    }
+
+    // Only a value that has the old eight-digit form is rewritten; anything else is left to validation.
+    if ((context.gedcom1Mode || context.gedcom20Mode) && isEightDigits(out.value))
+        out.value = fromEightDigitDate(out.value);
+
+    for (QStringView word : kNoteWords) {
+        if (out.value.compare(word, Qt::CaseInsensitive) == 0) {
+            out.messages.append({QStringLiteral("~MPAFDATE"), QString()});
+            out.tag = QStringLiteral("NOTE");
+            return out;
+        }
+    }
+
+    const DateValidation date = validateDate(out.value);
+    out.value = date.value;
+    if (!date.messages.isEmpty())
+        out.messages.append({QStringLiteral("~MDATUSE"), date.repairText()});
+    if (date.isRefused())
+        out.messages.append({QStringLiteral("~MDATINV"), texts.defaultCustomText(date.problemKey)});
+    return out;
+}
+
+} // namespace telvor

@@ -1,0 +1,61 @@
+#include "CommandLine.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+struct CommandRun {
+    int code;
+    QString out;
+    QString err;
+};
+
+CommandRun run(const QStringList &args)
+{
+    QString out;
+    QString err;
+    QTextStream outStream(&out);
+    QTextStream errStream(&err);
+    const int code = telvor::cli::runCommandLine(args, outStream, errStream);
+    outStream.flush();
+    errStream.flush();
+    return {code, out, err};
+}
+
+} // namespace
+
+TEST(DateCommand, PrintsOneBlockPerText)
+{
+    const CommandRun r = run({QStringLiteral("date"), QStringLiteral("JAN 5, 1900"), QStringLiteral("31 FEB 1900"),
+                       QStringLiteral("BET 1900 AND 1910")});
+    EXPECT_EQ(r.code, 0);
+    EXPECT_EQ(r.out.toStdString(),
+              "\"JAN 5, 1900\"\n"
+              "value: /219001053//\n"
+              "display: Fri 5 Jan 1900\n"
+              "gedcom: 5 JAN 1900\n"
+              "interval: 19000105 19000105\n"
+              "message: Day follows month\n"
+              "message: Comma in date\n"
+              "\n"
+              "\"31 FEB 1900\"\n"
+              "value: (31 FEB 1900)*~PDAYM*\n"
+              "display: 31 FEB 1900\n"
+              "gedcom: 31 FEB 1900\n"
+              "interval: 2147483647 2147483647\n"
+              "problem: ~PDAYM Day > days in month\n"
+              "\n"
+              "\"BET 1900 AND 1910\"\n"
+              "value: /21900zzzA///21910///8//\n"
+              "display: between 1900 and 1910\n"
+              "gedcom: BET 1900 AND 1910\n"
+              "interval: 19000101 19101231\n");
+    EXPECT_TRUE(r.err.isEmpty());
+}
+
+TEST(DateCommand, WithoutTextsPrintsUsage)
+{
+    const CommandRun r = run({QStringLiteral("date")});
+    EXPECT_EQ(r.code, telvor::cli::ExitUsage);
+    EXPECT_TRUE(r.err.contains(QStringLiteral("telvor-cli date TEXT")));
+}
