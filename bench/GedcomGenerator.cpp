@@ -1,5 +1,7 @@
 #include "GedcomGenerator.h"
 
+#include "DateSamples.h"
+
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -95,11 +97,8 @@ std::string dateText(std::mt19937_64 &rng, int year)
     if (form < 97)
         return day + " " + month + " " + std::to_string(year) + "/" + std::to_string((year + 1) % 100 / 10) +
                std::to_string((year + 1) % 10);
-    if (form < 98)
-        return "Abt. " + y;
-    if (form < 99)
-        return std::to_string(1 + below(rng, 12)) + "/" + day + "/" + y;
-    return "(about the time of the war)";
+    // The rest: every shape people really write, typos and foreign months included.
+    return realWorldDate(rng).toStdString();
 }
 
 std::string placeText(std::mt19937_64 &rng)
@@ -402,7 +401,7 @@ GeneratedStats Writer::run(QByteArray *memory)
 
 QString generatedDateValue(std::mt19937_64 &rng)
 {
-    return QString::fromStdString(dateText(rng, 1600 + below(rng, 420)));
+    return realWorldDate(rng);
 }
 
 GeneratedStats generateGedcomFile(const QString &path, const GeneratorOptions &options)

@@ -1,15 +1,10 @@
 #pragma once
 
+#include "QStringPrinter.h"
+
 #include <QByteArray>
 #include <QString>
-#include <QStringList>
 #include <QTemporaryDir>
-
-#include <ostream>
-
-// Readable failure messages for Qt strings.
-inline void PrintTo(const QString &s, std::ostream *os) { *os << '"' << s.toStdString() << '"'; }
-inline void PrintTo(const QStringList &l, std::ostream *os) { *os << '[' << l.join(QStringLiteral(", ")).toStdString() << ']'; }
 
 namespace telvor::test {
 
