@@ -14,9 +14,9 @@ namespace telvor {
 //
 // Underneath is a B+ tree: leaves hold up to 64 sorted keys with their items and are chained
 // left to right for walking; inner nodes hold separators. Nothing is ever removed one by one (the
-// model only grows until it is cleared whole), which keeps the tree simple. A key costs about 32
-// bytes plus the slack of part-filled leaves; keys appended in ascending order fill leaves
-// completely.
+// model only grows until it is cleared whole), which keeps the tree simple. A key costs 32 bytes
+// in its leaf plus the slack of part-filled leaves: about 46 bytes for keys in random order or as
+// files list them, about 33 for keys in ascending or descending order.
 //
 // The tree has one cursor: Find and Seek place it, First and Next walk it; Lookup finds without
 // moving it. Add leaves the cursor on the same entry, so a walk may add keys as it goes (keys
@@ -40,6 +40,8 @@ public:
         m_count = 0;
         m_curNode = nullptr;
         m_curIndex = 0;
+        m_lastLeaf = nullptr;
+        m_lastIndex = 0;
         forgetFailedSearch();
     }
 
@@ -229,9 +231,20 @@ private:
             placeInLeaf(leaf, index, key, item);
             return;
         }
-        // Appending past the largest key of the whole tree keeps the full leaf full, so keys
-        // added in ascending order pack every leaf. Otherwise the leaf splits in halves.
-        const int keep = (leaf->next == nullptr && index == LeafCapacity) ? LeafCapacity : LeafCapacity / 2;
+        // Keys placed one after another in the same leaf are a run (ids in the order a file lists
+        // them, or the reverse): the split comes at the new key, so that the run leaves full
+        // leaves behind wherever in the tree it goes. The part the run leaves behind keeps at
+        // least half of the leaf, so no run can leave a trail of near-empty leaves. Anything else
+        // splits in halves.
+        int keep = LeafCapacity / 2;
+        bool newKeyLeft = index < keep;
+        if (leaf == m_lastLeaf && index > m_lastIndex) {
+            keep = std::clamp(index, LeafCapacity / 2, LeafCapacity - 1);
+            newKeyLeft = index < keep;
+        } else if (leaf == m_lastLeaf) {
+            keep = std::min(index, LeafCapacity / 2);
+            newKeyLeft = index <= keep;
+        }
         Leaf *right = new Leaf;
         for (int i = keep; i < LeafCapacity; ++i) {
             right->keys[i - keep] = std::move(leaf->keys[i]);
@@ -243,10 +256,10 @@ private:
         leaf->next = right;
         if (m_curNode == leaf && m_curIndex >= keep)
             setCursor(right, m_curIndex - keep);
-        if (index >= keep)
-            placeInLeaf(right, index - keep, key, item);
-        else
+        if (newKeyLeft)
             placeInLeaf(leaf, index, key, item);
+        else
+            placeInLeaf(right, index - keep, key, item);
         linkSibling(leaf, right->keys[0], right);
     }
 
@@ -259,6 +272,8 @@ private:
         leaf->keys[index] = key;
         leaf->items[index] = item;
         ++leaf->count;
+        m_lastLeaf = leaf;
+        m_lastIndex = index;
         if (m_curNode == leaf && m_curIndex >= index)
             ++m_curIndex;
     }
@@ -322,6 +337,9 @@ private:
     QString m_failedKey;
     Leaf *m_failedLeaf = nullptr;
     int m_failedIndex = 0;
+    // Where the last key was placed, to recognise ascending runs.
+    Leaf *m_lastLeaf = nullptr;
+    int m_lastIndex = 0;
 };
 
 } // namespace telvor

@@ -217,3 +217,39 @@ TEST(NaryTree, WalkSurvivesAddsAroundTheCursor)
     EXPECT_EQ(visited.size(), 4000);
     EXPECT_EQ(walk(tree).size(), 6000);
 }
+
+// Runs in either direction and scattered keys split leaves in different places; the cursor must
+// stay on its entry through all of them.
+TEST(NaryTree, CursorKeepsItsEntryThroughEverySplit)
+{
+    NaryTree<Item> tree;
+    std::map<QString, Item *> expected;
+    std::vector<Item> items(30000);
+    int used = 0;
+    auto add = [&](const QString &key) {
+        if (tree.Add(key, &items[used]))
+            expected.emplace(key, &items[used]);
+        ++used;
+    };
+    for (int i = 0; i < 1000; ++i)
+        add(QStringLiteral("k%1").arg(i * 100, 6, 10, QLatin1Char('0')));
+    std::mt19937 random(3);
+    for (int round = 0; round < 40; ++round) {
+        // The cursor sits in the middle of where the keys go.
+        const int base = int(random() % 99000);
+        tree.Seek(QStringLiteral("k%1").arg(base + 120, 6, 10, QLatin1Char('0')));
+        ASSERT_FALSE(tree.AtEnd());
+        const QString anchor = tree.CurKey();
+        for (int i = 0; i < 240; ++i) {
+            int n;
+            switch (round % 3) {
+            case 0: n = base + i; break;       // ascending run
+            case 1: n = base + 240 - i; break; // descending run
+            default: n = int(random() % 100000);
+            }
+            add(QStringLiteral("k%1").arg(n, 6, 10, QLatin1Char('0')) + u'x');
+            ASSERT_EQ(tree.CurKey(), anchor);
+        }
+    }
+    expectSame(tree, expected);
+}
