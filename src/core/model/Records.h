@@ -167,9 +167,21 @@ struct EventRef {
     QString CAnalysis;
 
     // The owner is set with its kind so that the two cannot disagree.
-    void SetSource(Indi *owner) { SourceType = u'I', SourceLoc = owner; }
-    void SetSource(Fam *owner) { SourceType = u'F', SourceLoc = owner; }
-    void SetSource(Citation *owner) { SourceType = u'C', SourceLoc = owner; }
+    void SetSource(Indi *owner)
+    {
+        SourceType = u'I';
+        SourceLoc = owner;
+    }
+    void SetSource(Fam *owner)
+    {
+        SourceType = u'F';
+        SourceLoc = owner;
+    }
+    void SetSource(Citation *owner)
+    {
+        SourceType = u'C';
+        SourceLoc = owner;
+    }
     Indi *SourceIndi() const { return SourceType == u'I' ? static_cast<Indi *>(SourceLoc) : nullptr; }
     Fam *SourceFam() const { return SourceType == u'F' ? static_cast<Fam *>(SourceLoc) : nullptr; }
     Citation *SourceCitation() const { return SourceType == u'C' ? static_cast<Citation *>(SourceLoc) : nullptr; }
