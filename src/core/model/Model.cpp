@@ -1,0 +1,232 @@
+#include "Model.h"
+
+namespace telvor {
+
+namespace {
+
+// Find-or-create on one index, leaving its cursor alone: the failed lookup remembers the place, so
+// the Add right after it does not search again.
+template <class T, class Create>
+T *findOrCreate(NaryTree<T> &tree, const QString &key, Create &&create)
+{
+    if (T *found = tree.Lookup(key))
+        return found;
+    T *record = create();
+    tree.Add(key, record);
+    return record;
+}
+
+} // namespace
+
+Model::~Model()
+{
+    FreeModel();
+}
+
+void Model::InitModel()
+{
+    FreeModel();
+}
+
+void Model::FreeModel()
+{
+    // The report's records point into the model; they go too, so nothing is left dangling even
+    // when the report state was not cleared first.
+    NameIndexTree.Clear();
+    FirstReportSection = nullptr;
+    LastReportSection = nullptr;
+    ReportSectionCount = 0;
+    m_reportLineNodes.Clear();
+    m_reportLines.Clear();
+    m_reportSections.Clear();
+    m_nameIndexEntries.Clear();
+
+    PersonTree.Clear();
+    FamilyTree.Clear();
+    StructureTree.Clear();
+    StructureTypeTree.Clear();
+    CitationTree.Clear();
+
+    m_linkInfoNodes.Clear();
+    m_eventRefs.Clear();
+    m_citations.Clear();
+    m_structureTypes.Clear();
+    m_structures.Clear();
+    m_links.Clear();
+    m_families.Clear();
+    m_persons.Clear();
+}
+
+void Model::InitReportState()
+{
+    NameIndexTree.Clear();
+    FirstReportSection = nullptr;
+    LastReportSection = nullptr;
+    ReportSectionCount = 0;
+}
+
+void Model::ClearReportState()
+{
+    for (const auto &hook : m_reportClearHooks)
+        hook();
+
+    NameIndexTree.Clear();
+    FirstReportSection = nullptr;
+    LastReportSection = nullptr;
+    ReportSectionCount = 0;
+    m_reportLineNodes.Clear();
+    m_reportLines.Clear();
+    m_reportSections.Clear();
+    m_nameIndexEntries.Clear();
+
+    m_persons.ForEach([](Indi *person) {
+        person->NextReportIndi = {};
+        person->ToDo = true;
+        person->FirstAncestralLoop = -1;
+        person->RelativeTo = nullptr;
+        person->Relationship.clear();
+    });
+    m_families.ForEach([](Fam *family) {
+        family->ToDo = true;
+        family->AncToDo = true;
+        family->ReportIndiLoc = nullptr; // pointed at a line just freed
+    });
+    // Display ids, counts and reference numbers are the report's: the next reference analysis
+    // gives them again only to what the next report shows.
+    m_structures.ForEach([](Structure0 *structure) {
+        structure->NumRefs = 0;
+        structure->NumHiddenRefs = 0;
+        structure->SNum.clear();
+    });
+    m_citations.ForEach([](Citation *citation) {
+        citation->NumRefs = 0;
+        citation->NumHiddenRefs = 0;
+        citation->CNum.clear();
+        citation->ERSorted = false;
+    });
+    m_eventRefs.ForEach([](EventRef *ref) { ref->RefOrder = -1; });
+}
+
+void Model::AddReportClearHook(std::function<void()> hook)
+{
+    m_reportClearHooks.push_back(std::move(hook));
+}
+
+Indi *Model::FindPerson(const QString &key)
+{
+    return PersonTree.Lookup(key);
+}
+
+Fam *Model::FindFamily(const QString &key)
+{
+    return FamilyTree.Lookup(key);
+}
+
+Indi *Model::FindOrCreatePerson(const QString &key)
+{
+    return findOrCreate(PersonTree, key, [&] {
+        Indi *person = m_persons.Create();
+        person->IndiKey = key;
+        return person;
+    });
+}
+
+Fam *Model::FindOrCreateFamily(const QString &key)
+{
+    return findOrCreate(FamilyTree, key, [&] {
+        Fam *family = m_families.Create();
+        family->FamKey = key;
+        return family;
+    });
+}
+
+Structure0 *Model::FindOrCreateStructure(const QString &key)
+{
+    return findOrCreate(StructureTree, key, [&] {
+        Structure0 *structure = m_structures.Create();
+        structure->SKey = key;
+        return structure;
+    });
+}
+
+Structure0Type *Model::FindOrCreateStructureType(const QString &type)
+{
+    return findOrCreate(StructureTypeTree, type, [&] {
+        Structure0Type *structureType = m_structureTypes.Create();
+        structureType->SType = type;
+        return structureType;
+    });
+}
+
+Citation *Model::FindOrCreateCitationRecord(const QString &key)
+{
+    return findOrCreate(CitationTree, key, [&] {
+        Citation *citation = m_citations.Create();
+        citation->CKey = key;
+        citation->Handle = int(m_citations.Size());
+        return citation;
+    });
+}
+
+Citation *Model::CitationByHandle(qint64 handle) const
+{
+    return m_citations.At(handle - 1);
+}
+
+TIndiFam *Model::CreateLink(TIndiFamLink kind, Indi *person, Fam *family)
+{
+    TIndiFam *link = m_links.Create();
+    link->LinkType = kind;
+    link->LinkToIndi = person;
+    link->LinkToFam = family;
+    return link;
+}
+
+EventRef *Model::CreateEventRef(Citation *cited)
+{
+    EventRef *ref = m_eventRefs.Create();
+    ref->CitationLoc = cited;
+    if (cited) {
+        ref->NextEventRef = cited->EventRefs;
+        cited->EventRefs = ref;
+    }
+    return ref;
+}
+
+void Model::PrependLinkInfo(ReferenceList<EventRef> &list, EventRef *ref)
+{
+    ReferenceNode<EventRef> *node = m_linkInfoNodes.Create();
+    node->Ref = ref;
+    list.PushFront(node);
+}
+
+ReportSectionRec *Model::AppendReportSection()
+{
+    ReportSectionRec *section = m_reportSections.Create();
+    if (LastReportSection)
+        LastReportSection->NextReportSection = section;
+    else
+        FirstReportSection = section;
+    LastReportSection = section;
+    ++ReportSectionCount;
+    return section;
+}
+
+ReportIndiRec *Model::CreateReportLine()
+{
+    return m_reportLines.Create();
+}
+
+void Model::AppendReportLineOf(Indi *person, ReportIndiRec *line)
+{
+    ReferenceNode<ReportIndiRec> *node = m_reportLineNodes.Create();
+    node->Ref = line;
+    person->NextReportIndi.PushBack(node);
+}
+
+NameIndexDataRec *Model::FindOrCreateNameIndexEntry(const QString &key)
+{
+    return findOrCreate(NameIndexTree, key, [&] { return m_nameIndexEntries.Create(); });
+}
+
+} // namespace telvor

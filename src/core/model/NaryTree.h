@@ -1,0 +1,344 @@
+#pragma once
+
+#include <QString>
+
+#include <algorithm>
+
+namespace telvor {
+
+// An ordered index from unique string keys to items owned elsewhere.
+//
+// Keys compare by ordinal UTF-16 code units (QString's operator<), so "10@I1@" comes before
+// "1@I1@" and "1@I10@" before "1@I2@"; every walk sees that order.
+//
+// Underneath is a B+ tree: leaves hold up to 64 sorted keys with their items and are chained
+// left to right for walking; inner nodes hold separators. Nothing is ever removed one by one (the
+// model only grows until it is cleared whole), which keeps the tree simple. A key costs 32 bytes
+// in its leaf plus the slack of part-filled leaves: about 46 bytes for keys in random order or as
+// files list them, about 33 for keys in ascending or descending order.
+//
+// The tree has one cursor: Find and Seek place it, First and Next walk it; Lookup finds without
+// moving it. Add leaves the cursor on the same entry, so a walk may add keys as it goes (keys
+// added behind the cursor are not visited). A failed Find or Lookup remembers where the key would
+// go, and an Add of that key straight after reuses the place instead of searching again.
+template <class T>
+class NaryTree {
+public:
+    NaryTree() = default;
+    ~NaryTree() { Clear(); }
+    NaryTree(const NaryTree &) = delete;
+    NaryTree &operator=(const NaryTree &) = delete;
+
+    // Empties the index; the items are not touched.
+    void Clear()
+    {
+        if (m_top)
+            freeNode(m_top);
+        m_top = nullptr;
+        m_first = nullptr;
+        m_count = 0;
+        m_curNode = nullptr;
+        m_curIndex = 0;
+        m_lastLeaf = nullptr;
+        m_lastIndex = 0;
+        forgetFailedSearch();
+    }
+
+    qsizetype Count() const { return m_count; }
+    bool IsEmpty() const { return m_count == 0; }
+
+    // The item of key, or nullptr. Places the cursor at key, or when absent at the next larger
+    // key (at the end when there is none) and remembers the key for a following Add.
+    T *Find(const QString &key)
+    {
+        Leaf *leaf;
+        int index;
+        T *item = search(key, leaf, index);
+        normaliseCursor(leaf, index);
+        return item;
+    }
+
+    // Like Find, but the cursor stays where it is, so a walk of the tree can look keys up.
+    T *Lookup(const QString &key)
+    {
+        Leaf *leaf;
+        int index;
+        return search(key, leaf, index);
+    }
+
+    // Inserts key with item unless the key is present; returns whether it was inserted.
+    bool Add(const QString &key, T *item)
+    {
+        Leaf *leaf;
+        int index;
+        if (m_failedLeaf && m_failedKey == key) {
+            leaf = m_failedLeaf;
+            index = m_failedIndex;
+        } else {
+            leaf = leafFor(key);
+            if (!leaf) {
+                leaf = new Leaf;
+                m_top = leaf;
+                m_first = leaf;
+            }
+            index = lowerBound(leaf, key);
+            if (index < leaf->count && leaf->keys[index] == key) {
+                forgetFailedSearch();
+                return false;
+            }
+        }
+        forgetFailedSearch();
+        insertIntoLeaf(leaf, index, key, item);
+        ++m_count;
+        return true;
+    }
+
+    // Cursor to the smallest key.
+    void First() { normaliseCursor(m_first, 0); }
+    // Cursor to the next key; past the last key the cursor is at the end.
+    void Next()
+    {
+        if (m_curNode)
+            normaliseCursor(m_curNode, m_curIndex + 1);
+    }
+    // Cursor to the first key not less than key (the end when there is none).
+    void Seek(const QString &key)
+    {
+        Leaf *leaf = leafFor(key);
+        if (leaf)
+            normaliseCursor(leaf, lowerBound(leaf, key));
+        else
+            setCursor(nullptr, 0);
+    }
+
+    bool AtEnd() const { return m_curNode == nullptr; }
+    // The cursor's key, empty at the end.
+    QString CurKey() const { return m_curNode ? m_curNode->keys[m_curIndex] : QString(); }
+    // The cursor's item, nullptr at the end.
+    T *CurDataLoc() const { return m_curNode ? m_curNode->items[m_curIndex] : nullptr; }
+
+    // Calls visit(key, item) for every entry in key order without moving the cursor. The tree
+    // must not change during the visit.
+    template <class Visit>
+    void ForEach(Visit &&visit) const
+    {
+        for (const Leaf *leaf = m_first; leaf; leaf = leaf->next)
+            for (int i = 0; i < leaf->count; ++i)
+                visit(leaf->keys[i], leaf->items[i]);
+    }
+
+private:
+    static constexpr int LeafCapacity = 64;
+    static constexpr int InnerCapacity = 64; // children per inner node
+
+    struct Inner;
+    struct Node {
+        Inner *parent = nullptr;
+        int count = 0; // keys in a leaf, children in an inner node
+        bool isLeaf;
+        explicit Node(bool leaf) : isLeaf(leaf) {}
+    };
+    struct Leaf : Node {
+        Leaf() : Node(true) {}
+        Leaf *next = nullptr;
+        QString keys[LeafCapacity];
+        T *items[LeafCapacity];
+    };
+    struct Inner : Node {
+        Inner() : Node(false) {}
+        // keys[i] is the smallest key below children[i + 1].
+        QString keys[InnerCapacity - 1];
+        Node *children[InnerCapacity];
+    };
+
+    static void freeNode(Node *node)
+    {
+        if (node->isLeaf) {
+            delete static_cast<Leaf *>(node);
+            return;
+        }
+        Inner *inner = static_cast<Inner *>(node);
+        for (int i = 0; i < inner->count; ++i)
+            freeNode(inner->children[i]);
+        delete inner;
+    }
+
+    // The item of key; (leaf, index) is where it is or would be inserted. A miss is remembered.
+    T *search(const QString &key, Leaf *&leaf, int &index)
+    {
+        leaf = leafFor(key);
+        index = leaf ? lowerBound(leaf, key) : 0;
+        if (leaf && index < leaf->count && leaf->keys[index] == key)
+            return leaf->items[index];
+        rememberFailedSearch(key, leaf, index);
+        return nullptr;
+    }
+
+    // The leaf where key is or would be; nullptr for an empty tree.
+    Leaf *leafFor(const QString &key) const
+    {
+        Node *node = m_top;
+        if (!node)
+            return nullptr;
+        while (!node->isLeaf) {
+            Inner *inner = static_cast<Inner *>(node);
+            const QString *begin = inner->keys;
+            const QString *end = inner->keys + inner->count - 1;
+            node = inner->children[std::upper_bound(begin, end, key) - begin];
+        }
+        return static_cast<Leaf *>(node);
+    }
+
+    static int lowerBound(const Leaf *leaf, const QString &key)
+    {
+        return int(std::lower_bound(leaf->keys, leaf->keys + leaf->count, key) - leaf->keys);
+    }
+
+    void setCursor(Leaf *leaf, int index)
+    {
+        m_curNode = leaf;
+        m_curIndex = index;
+    }
+
+    // Cursor at (leaf, index), moved on to the next leaf when index is past this leaf's keys.
+    void normaliseCursor(Leaf *leaf, int index)
+    {
+        while (leaf && index >= leaf->count) {
+            leaf = leaf->next;
+            index = 0;
+        }
+        setCursor(leaf, leaf ? index : 0);
+    }
+
+    void rememberFailedSearch(const QString &key, Leaf *leaf, int index)
+    {
+        m_failedKey = key;
+        m_failedLeaf = leaf;
+        m_failedIndex = index;
+    }
+
+    void forgetFailedSearch()
+    {
+        m_failedKey.clear();
+        m_failedLeaf = nullptr;
+        m_failedIndex = 0;
+    }
+
+    void insertIntoLeaf(Leaf *leaf, int index, const QString &key, T *item)
+    {
+        if (leaf->count < LeafCapacity) {
+            placeInLeaf(leaf, index, key, item);
+            return;
+        }
+        // Keys placed one after another in the same leaf are a run (ids in the order a file lists
+        // them, or the reverse): the split comes at the new key, so that the run leaves full
+        // leaves behind wherever in the tree it goes. The part the run leaves behind keeps at
+        // least half of the leaf, so no run can leave a trail of near-empty leaves. Anything else
+        // splits in halves.
+        int keep = LeafCapacity / 2;
+        bool newKeyLeft = index < keep;
+        if (leaf == m_lastLeaf && index > m_lastIndex) {
+            keep = std::clamp(index, LeafCapacity / 2, LeafCapacity - 1);
+            newKeyLeft = index < keep;
+        } else if (leaf == m_lastLeaf) {
+            keep = std::min(index, LeafCapacity / 2);
+            newKeyLeft = index <= keep;
+        }
+        Leaf *right = new Leaf;
+        for (int i = keep; i < LeafCapacity; ++i) {
+            right->keys[i - keep] = std::move(leaf->keys[i]);
+            right->items[i - keep] = leaf->items[i];
+        }
+        right->count = LeafCapacity - keep;
+        leaf->count = keep;
+        right->next = leaf->next;
+        leaf->next = right;
+        if (m_curNode == leaf && m_curIndex >= keep)
+            setCursor(right, m_curIndex - keep);
+        if (newKeyLeft)
+            placeInLeaf(leaf, index, key, item);
+        else
+            placeInLeaf(right, index - keep, key, item);
+        linkSibling(leaf, right->keys[0], right);
+    }
+
+    void placeInLeaf(Leaf *leaf, int index, const QString &key, T *item)
+    {
+        for (int i = leaf->count; i > index; --i) {
+            leaf->keys[i] = std::move(leaf->keys[i - 1]);
+            leaf->items[i] = leaf->items[i - 1];
+        }
+        leaf->keys[index] = key;
+        leaf->items[index] = item;
+        ++leaf->count;
+        m_lastLeaf = leaf;
+        m_lastIndex = index;
+        if (m_curNode == leaf && m_curIndex >= index)
+            ++m_curIndex;
+    }
+
+    // Hangs right, split off from left, beside it in left's parent; separator is right's
+    // smallest key. A full parent splits first, which may climb to a new root.
+    void linkSibling(Node *left, const QString &separator, Node *right)
+    {
+        Inner *parent = left->parent;
+        if (!parent) {
+            Inner *root = new Inner;
+            root->children[0] = left;
+            root->children[1] = right;
+            root->keys[0] = separator;
+            root->count = 2;
+            left->parent = root;
+            right->parent = root;
+            m_top = root;
+            return;
+        }
+        if (parent->count == InnerCapacity) {
+            splitInner(parent);
+            parent = left->parent;
+        }
+        int pos = 0;
+        while (parent->children[pos] != left)
+            ++pos;
+        for (int i = parent->count; i > pos + 1; --i) {
+            parent->children[i] = parent->children[i - 1];
+            parent->keys[i - 1] = std::move(parent->keys[i - 2]);
+        }
+        parent->children[pos + 1] = right;
+        parent->keys[pos] = separator;
+        ++parent->count;
+        right->parent = parent;
+    }
+
+    void splitInner(Inner *node)
+    {
+        constexpr int keep = InnerCapacity / 2;
+        Inner *right = new Inner;
+        for (int i = keep; i < InnerCapacity; ++i) {
+            right->children[i - keep] = node->children[i];
+            right->children[i - keep]->parent = right;
+        }
+        for (int i = keep; i < InnerCapacity - 1; ++i)
+            right->keys[i - keep] = std::move(node->keys[i]);
+        right->count = InnerCapacity - keep;
+        node->count = keep;
+        // keys[keep - 1] separated the two halves; it moves up instead of staying in either.
+        const QString separator = std::move(node->keys[keep - 1]);
+        node->keys[keep - 1] = QString();
+        linkSibling(node, separator, right);
+    }
+
+    Node *m_top = nullptr; // root
+    Leaf *m_first = nullptr;
+    qsizetype m_count = 0;
+    Leaf *m_curNode = nullptr;
+    int m_curIndex = 0;
+    QString m_failedKey;
+    Leaf *m_failedLeaf = nullptr;
+    int m_failedIndex = 0;
+    // Where the last key was placed, to recognise ascending runs.
+    Leaf *m_lastLeaf = nullptr;
+    int m_lastIndex = 0;
+};
+
+} // namespace telvor

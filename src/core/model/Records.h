@@ -1,0 +1,202 @@
+#pragma once
+
+#include "ReferenceList.h"
+
+#include <QChar>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <QtGlobal>
+
+// The records of one load: persons, families, the links between them, every other level-0 record,
+// citations with the references made to them, and the events of each record as text.
+//
+// Every record is owned by the Model (Model.h), which keeps each kind in a store of its own and
+// frees them all together. Pointers between records only refer. Strings are empty when unset.
+namespace telvor {
+
+struct Indi;
+struct Fam;
+struct Citation;
+struct EventRef;
+struct ReportIndiRec;
+
+// One event (level-1 structure) of a record: its lines joined by CR (pointer lines carry a
+// citation handle after U+001E, citation details follow U+001F) and its first level-2 DATE,
+// by which events sort ("z" for a header's summary lines).
+struct TEventLines {
+    QString SDate;
+    QString Lines;
+};
+
+// An event prepared for the report's sort of a record's events.
+struct TSortEventLines {
+    QString Sort1;
+    QString SDate;
+    int SNum = 0;
+    QString Lines;
+};
+
+// One sub-line of an event, split for the report's sub-line list.
+struct TLineInfo {
+    QString LineSort;
+    int ILevel = 0;
+    QString Tag;
+    QString OptVal;
+    QString OptLink;
+};
+
+// Who named the link: FAMS and FAMC only the person's record, CHIL, HUSB and WIFE only the
+// family's record; the three combined kinds both sides.
+enum class TIndiFamLink : quint8 { FAMS, FAMC, CHIL, HUSB, WIFE, FAMS_HUSB, FAMS_WIFE, FAMC_CHIL };
+
+// Whether a link of this kind joins a child to its parents' family (the person's FamC list and the
+// family's Chil list) rather than a spouse to an own family (FamS and Spou).
+constexpr bool IsChildLink(TIndiFamLink kind)
+{
+    return kind == TIndiFamLink::FAMC || kind == TIndiFamLink::CHIL || kind == TIndiFamLink::FAMC_CHIL;
+}
+
+// One person–family link, in exactly one list of the person (FamC or FamS, chained by
+// NextFamLink) and one of the family (Chil or Spou, chained by NextIndiLink). The family side
+// owns it. Detail lines carry levels relative to the link line (one below it is level 3).
+struct TIndiFam {
+    TIndiFamLink LinkType = TIndiFamLink::FAMS;
+    Indi *LinkToIndi = nullptr;
+    Fam *LinkToFam = nullptr;
+    QString IndiDetail;
+    QString FamDetail;
+    QString IndiEventTag; // the person's event that names this family in a level-2 FAMC (e.g. "ADOP")
+    TIndiFam *NextIndiLink = nullptr;
+    TIndiFam *NextFamLink = nullptr;
+};
+
+// One person. A person only referred to exists with HasData false.
+struct Indi {
+    QString IndiKey;
+    bool HasData = false;
+    QString GedcomNames; // every NAME value in order, joined by U+001E
+    QChar Sex = u' ';    // a space while unknown
+    QString Birthdate;
+    QString Birthplace;
+    bool Died = false;
+    QString Deathdate;
+    QString Changed;
+    QList<TEventLines> EventLines;
+    TIndiFam *FamC = nullptr; // parents' families
+    TIndiFam *FamS = nullptr; // own families
+    ReferenceList<EventRef> LinkInfo; // references made from this record, newest first
+    bool ToDo = true; // not yet placed in the current report
+    ReferenceQueue<ReportIndiRec> NextReportIndi; // the person's lines in the current report
+    int FirstAncestralLoop = -1;
+    Indi *RelativeTo = nullptr;
+    QString Relationship;
+    int NumAncestorSpots = 0;
+    double atPercent = 0;
+    double XPercent = 0;
+    double YPercent = 0;
+    double mtPercent = 0;
+};
+
+// One family. A family only referred to exists with HasData false.
+struct Fam {
+    QString FamKey;
+    bool HasData = false;
+    bool UseMarriedName = false;
+    bool Married = false;
+    QString MarriageDate;
+    QString DivorceDate;
+    QString Changed;
+    QList<TEventLines> EventLines;
+    TIndiFam *Chil = nullptr;
+    TIndiFam *Spou = nullptr;
+    ReferenceList<EventRef> LinkInfo;
+    bool ToDo = true;    // not yet expanded in the current report
+    bool AncToDo = true; // not yet used as a section or a step of an ancestor walk
+    ReportIndiRec *ReportIndiLoc = nullptr; // the current report's line that shows the family
+};
+
+// Any other level-0 record, an input's header, an inline source or a place definition.
+struct Structure0 {
+    QString SKey;
+    QString SNum; // display id in the current report
+    bool HasData = false;
+    int NumRefs = 0;
+    int NumHiddenRefs = 0;
+    QString OptValue;
+    QString SText; // title text
+    QList<TEventLines> EventLines;
+};
+
+// One record type seen in the model, with its records in report order.
+struct Structure0Type {
+    QString SType;
+    QStringList StructOrder;
+};
+
+// One cited target: a record cited with given detail lines, a record as a whole, or a place.
+struct Citation {
+    QString CKey;
+    QString CNum; // display id in the current report
+    QString StructType;
+    Structure0 *StructLoc = nullptr;
+    int NumRefs = 0;
+    int NumHiddenRefs = 0;
+    QString CText;
+    EventRef *EventRefs = nullptr; // owned chain, newest first, through NextEventRef
+    bool ERSorted = false;
+    ReferenceList<EventRef> LinkInfo; // references made from inside the cited record
+    // The citation's handle in event lines: a positive decimal number, fixed for the model's
+    // lifetime (Model::CitationByHandle turns it back).
+    int Handle = 0;
+};
+
+// One reference to a Citation from an event or record. Owned by the cited citation's chain;
+// the owner's LinkInfo list only refers to it.
+struct EventRef {
+    QString EventTag;
+    QString EventText;
+    QString OptValue;
+    QString FirstDate;
+    QString FirstPlace;
+    int RefOrder = -1;
+    QChar SourceType = u' '; // owner kind: 'I' person, 'F' family, 'C' the citation of another record
+    void *SourceLoc = nullptr;
+    EventRef *NextEventRef = nullptr;
+    Citation *CitationLoc = nullptr;
+    QString CAnalysis;
+
+    // The owner is set with its kind so that the two cannot disagree.
+    void SetSource(Indi *owner)
+    {
+        SourceType = u'I';
+        SourceLoc = owner;
+    }
+    void SetSource(Fam *owner)
+    {
+        SourceType = u'F';
+        SourceLoc = owner;
+    }
+    void SetSource(Citation *owner)
+    {
+        SourceType = u'C';
+        SourceLoc = owner;
+    }
+    Indi *SourceIndi() const { return SourceType == u'I' ? static_cast<Indi *>(SourceLoc) : nullptr; }
+    Fam *SourceFam() const { return SourceType == u'F' ? static_cast<Fam *>(SourceLoc) : nullptr; }
+    Citation *SourceCitation() const { return SourceType == u'C' ? static_cast<Citation *>(SourceLoc) : nullptr; }
+};
+
+// The first person in the link's family's spouse list who is not the link's person; nullptr
+// when there is none.
+Indi *OtherSpouse(const TIndiFam *link);
+// 'H' when the person's link to its first own family is HUSB or FAMS_HUSB, 'W' when WIFE or
+// FAMS_WIFE, '?' otherwise (also without an own family).
+QChar SpouseRole(const Indi *person);
+
+// The keeping rule of a family's MarriageDate and DivorceDate when another date of the kind is
+// met: the earliest usable date wins; a text that is not a usable date (it begins with "(") is
+// kept only while there is no usable one; an empty value never replaces anything.
+void KeepFamilyDate(QString &kept, const QString &value);
+
+} // namespace telvor
