@@ -1,6 +1,7 @@
 #include "InputReader.h"
 
 #include "Version.h"
+#include "model/TextUtils.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>
@@ -23,7 +24,7 @@ void InputReader::writeLogHeader(LogWriter &log, const QString &path, const File
     log.writeLine();
     log.writeLine(QStringLiteral("Reading file: ") + info.absoluteFilePath());
     log.writeLine(QStringLiteral("Last modified: ") + locale.toString(info.lastModified(), QLocale::ShortFormat));
-    log.writeLine(QStringLiteral("File size: ") + QString::number(info.size()) + QStringLiteral(" bytes"));
+    log.writeLine(QStringLiteral("File size: ") + FileSizeText(info.size()));
     log.writeLine();
     log.writeLine(QStringLiteral("File type: ") + identity.fileType);
     log.writeLine(QStringLiteral("Source Program: ") + identity.source);

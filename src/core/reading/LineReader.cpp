@@ -1,6 +1,8 @@
 #include "LineReader.h"
 
+#include "DateLineCheck.h"
 #include "FtwTextMap.h"
+#include "model/DateDefaultTexts.h"
 #include "TagVersionCheck.h"
 
 namespace telvor {
@@ -104,33 +106,7 @@ bool sourceJoinsWithSpace(QStringView source)
     return at > 0 && list[at - 1] == u'|' && at + source.size() < list.size() && list[at + source.size()] == u'|';
 }
 
-const char16_t *const monthKeywords[] = {u"JAN", u"FEB", u"MAR", u"APR", u"MAY", u"JUN",
-                                         u"JUL", u"AUG", u"SEP", u"OCT", u"NOV", u"DEC"};
-
 } // namespace
-
-QString rewriteLegacyDate(QStringView value)
-{
-    if (value == u"99999999")
-        return QStringLiteral("(unknown)");
-    if (value.size() != 8)
-        return value.toString();
-    for (QChar c : value)
-        if (!isDigit(c.unicode()))
-            return value.toString();
-    const QString year = value.mid(0, 4).toString();
-    const int month = value.mid(4, 2).toInt();
-    const QStringView day = value.mid(6, 2);
-    if (month == 0 || month == 99)
-        return year;
-    if (month <= 12) {
-        const QString keyword = QString::fromUtf16(monthKeywords[month - 1]);
-        if (day == u"00" || day == u"99")
-            return keyword + u' ' + year;
-        return day.toString() + u' ' + keyword + u' ' + year;
-    }
-    return day.toString() + QStringLiteral(" M") + value.mid(4, 2).toString() + u' ' + year;
-}
 
 LineReader::LineReader(ReaderLog &log, RecordSink *sink, TagRegistry *tags) : m_log(log), m_sink(sink), m_tags(tags) {}
 
@@ -148,7 +124,6 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
     m_charCheck = CharacterCheck(settings.codePage);
     m_log.setEchoCheck(&m_charCheck);
     m_gedcomVersion.clear();
-    m_version55OrLater = false;
     m_concDecided = settings.concCell == u"0" || settings.concCell == u"1";
     m_concSpace = settings.concCell == u"1";
     m_afterTrailer = false;
@@ -522,18 +497,18 @@ void LineReader::checkLine(ParsedLine &line)
 
 void LineReader::checkDateLine(ParsedLine &line)
 {
-    const qsizetype length = line.value.size();
-    if (!m_gedcomVersion.isEmpty()) {
-        if (m_version55OrLater) {
-            if (length >= 36)
-                m_log.logMessage(QStringLiteral("~MDATL35"), QStringLiteral("Length is ") + QString::number(length));
-        } else if (length > 90) {
-            m_log.logMessage(QStringLiteral("~MDATL90"), QStringLiteral("Length is ") + QString::number(length));
-        }
-    }
-    if (m_gedcom1 || m_gedcom20)
-        setValue(line, rewriteLegacyDate(line.value));
-    // Validation of the date value itself plugs in here.
+    DateLineContext context;
+    context.gedcomVersion = m_gedcomVersion;
+    context.gedcom1Mode = m_gedcom1;
+    context.gedcom20Mode = m_gedcom20;
+    const TextSource &texts = m_tags ? m_tags->textSource() : DateDefaultTexts::instance();
+    DateLineOutcome outcome = telvor::checkDateLine(line.tag.toString(), line.value.toString(), context, texts);
+    for (const DateLineOutcome::Message &message : std::as_const(outcome.messages))
+        m_log.logMessage(message.key, message.detail);
+    if (outcome.tag != line.tag)
+        setTag(line, std::move(outcome.tag));
+    if (outcome.value != line.value)
+        setValue(line, std::move(outcome.value));
 }
 
 void LineReader::mapFtwTag(ParsedLine &line)
@@ -648,7 +623,6 @@ void LineReader::interpretHeaderLine(const ParsedLine &line)
         m_headerBranch = line.tag.toString();
     if (line.level == 2 && is(line.tag, u"HEAD.VERS") && is(m_headerBranch, u"HEAD.GEDC")) {
         m_gedcomVersion = line.value.toString();
-        m_version55OrLater = QStringView(m_gedcomVersion).compare(u"5.5") >= 0;
         if (m_gedcomVersion != u"5.5" && m_gedcomVersion != u"5.5.1" && !m_ftwText)
             m_log.logMessage(QStringLiteral("~MGEDVER"));
     } else if (is(line.tag, u"HEAD._EXTENDED_LOCATIONS")) {

@@ -89,7 +89,6 @@ private:
     ByteOrderMark m_mark = ByteOrderMark::None;
     CharacterCheck m_charCheck;
     QString m_gedcomVersion;
-    bool m_version55OrLater = false;
     bool m_concDecided = false;
     bool m_concSpace = false;
     bool m_afterTrailer = false;
@@ -108,8 +107,5 @@ private:
     QString m_tagStore;
     QString m_valueStore;
 };
-
-// The GEDCOM 1 and GEDCOM 2.0 date form YYYYMMDD rewritten as a GEDCOM date ("19000315" -> "15 MAR 1900").
-QString rewriteLegacyDate(QStringView value);
 
 } // namespace telvor

@@ -64,6 +64,8 @@ QString ReaderTextTable::describeTag(QStringView tag, bool *known) const
 
 QString ReaderTextTable::customText(const QString &key) const { return m_table.GetCustomText(key); }
 
+const TextSource &ReaderTextTable::textSource() const { return m_table; }
+
 bool ReaderTextTable::findMessage(const QString &key, QString *text, QString *action) const
 {
     const TTagInfo *entry = static_cast<const CustomTextTable &>(m_table).find(key);

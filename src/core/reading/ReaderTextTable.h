@@ -16,6 +16,7 @@ public:
     const QString &countTag(QStringView tag, Use use) override;
     QString describeTag(QStringView tag, bool *known) const override;
     QString customText(const QString &key) const override;
+    const TextSource &textSource() const override;
 
     bool findMessage(const QString &key, QString *text, QString *action) const override;
     int countMessage(const QString &key) override;

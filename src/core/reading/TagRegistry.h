@@ -5,6 +5,8 @@
 
 namespace telvor {
 
+class TextSource;
+
 // What the reader needs of the tag table: counting each use of a tag and telling what the table knows
 // of it. The keyed text table implements it. Tags arrive as views into the input's text: an
 // implementation that keeps one copies it.
@@ -22,6 +24,8 @@ public:
     virtual QString describeTag(QStringView tag, bool *known) const = 0;
     // The text of a custom text key, for the few texts the reader puts into the data ("~NORTYPE").
     virtual QString customText(const QString &key) const = 0;
+    // The whole text table, for checks that look texts up themselves (the date problems' texts).
+    virtual const TextSource &textSource() const = 0;
 };
 
 } // namespace telvor

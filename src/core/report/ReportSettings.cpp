@@ -1,31 +1,15 @@
 #include "ReportSettings.h"
 
 #include "TextSource.h"
+#include "model/TextUtils.h"
 
 namespace telvor {
 
 namespace {
 
-// The value of the run of decimal digits that ends `text` (at most its last nine digits), 0 when
-// there is none. Kept private here until the shared text helpers land.
-int trailingNumber(const QString &text)
-{
-    int value = 0;
-    int scale = 1;
-    int digits = 0;
-    for (qsizetype i = text.size() - 1; i >= 0 && digits < 9; --i, ++digits) {
-        const char16_t c = text.at(i).unicode();
-        if (c < u'0' || c > u'9')
-            break;
-        value += (c - u'0') * scale;
-        scale *= 10;
-    }
-    return value;
-}
-
 int thresholdOf(const TextSource &texts, const QString &key, int fallback)
 {
-    const int n = trailingNumber(texts.customText(key));
+    const int n = TrailingNumber(texts.customText(key));
     return n > 0 ? n : fallback;
 }
 
