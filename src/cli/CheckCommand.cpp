@@ -67,14 +67,13 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     if (allMessages)
         table.SetCustomText(QStringLiteral("~XLOGMAX"), table.GetCustomText(QStringLiteral("~XLOGMAX")), false);
     ReaderTextTable readerTable(table);
-    InputReader reader(readerTable, &readerTable);
+    InputReader reader(readerTable);
     int exitCode = ExitOk;
     for (qsizetype i = 0; i < files.size(); ++i) {
         InputSettings settings;
         settings.inputNumber = int(i + 1);
         settings.concCell = conc;
         const InputReadResult result = reader.read(files[i], settings);
-        table.rememberCounts();
         if (!result.opened) {
             out << files[i] << ": cannot be read: " << result.error << "\n";
             exitCode = ExitInputFailed;

@@ -1,5 +1,6 @@
 #include "InputReader.h"
 
+#include "InputLogSummary.h"
 #include "Version.h"
 #include "model/TextUtils.h"
 
@@ -10,8 +11,8 @@
 
 namespace telvor {
 
-InputReader::InputReader(MessageCatalog &catalog, TagRegistry *tags, RecordSink *sink)
-    : m_catalog(catalog), m_tags(tags), m_sink(sink)
+InputReader::InputReader(ReaderTextTable &tables, RecordSink *sink)
+    : m_tables(tables), m_sink(sink)
 {
 }
 
@@ -43,7 +44,7 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     QElapsedTimer timer;
     timer.start();
 
-    LogWriter log(m_catalog);
+    LogWriter log(m_tables);
     result.logPath = path + QStringLiteral(".log");
     result.logWritten = log.open(result.logPath);
     writeLogHeader(log, path, identifyFile(path, m_codePage));
@@ -57,7 +58,7 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     }
     result.opened = true;
 
-    LineReader reader(log, m_sink, m_tags);
+    LineReader reader(log, m_sink, &m_tables);
     reader.setStopCheck(m_stopCheck);
     reader.setProgress(m_progress);
     LineReaderSettings readerSettings;
@@ -77,8 +78,10 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     log.writeMessageSummary();
     result.errors = log.errorCount();
     result.warnings = log.warningCount();
-    log.writeLine();
-    log.writeLine(QStringLiteral("Equals total number of lines:  ") + QString::number(lines.lines));
+    InputLogSummary summary(log, m_tables.table());
+    if (lines.ftwText)
+        summary.writeFtwMappings(lines.ftwMappings);
+    summary.writeTagsAndLineTotals(lines);
     log.writeLine(QStringLiteral("Processing time: ") + QString::number(timer.elapsed() / 1000.0, 'f', 3) + QStringLiteral(" secs"));
     return result;
 }

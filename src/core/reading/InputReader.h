@@ -3,7 +3,7 @@
 #include "FileIdentification.h"
 #include "LineReader.h"
 #include "LogWriter.h"
-#include "MessageCatalog.h"
+#include "ReaderTextTable.h"
 
 #include <QString>
 
@@ -35,7 +35,7 @@ struct InputReadResult {
 // input's log beside it.
 class InputReader {
 public:
-    InputReader(MessageCatalog &catalog, TagRegistry *tags = nullptr, RecordSink *sink = nullptr);
+    explicit InputReader(ReaderTextTable &tables, RecordSink *sink = nullptr);
 
     void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
     void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
@@ -47,8 +47,7 @@ public:
 private:
     void writeLogHeader(LogWriter &log, const QString &path, const FileIdentification &identity);
 
-    MessageCatalog &m_catalog;
-    TagRegistry *m_tags;
+    ReaderTextTable &m_tables;
     RecordSink *m_sink;
     std::function<bool()> m_stopCheck;
     std::function<void(qint64)> m_progress;

@@ -1,10 +1,9 @@
 #include "LogWriter.h"
 
 #include "CharacterCheck.h"
+#include "InputLogSummary.h"
+#include "report/TagOrder.h"
 
-#include <QCollator>
-
-#include <algorithm>
 
 namespace telvor {
 
@@ -178,11 +177,7 @@ void LogWriter::writeMessageSummary()
                 line += u' ' + action;
             lines.append(line + QStringLiteral(" (") + QString::number(m_inputCounts.value(key)) + u')');
         }
-        QCollator collator;
-        collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::stable_sort(lines.begin(), lines.end(), [&](const QString &a, const QString &b) {
-            return collator.compare(a, b) < 0;
-        });
+        logSortOrder().sort(lines);
         for (const QString &line : std::as_const(lines))
             writeLine(line);
         writeLine();

@@ -12,6 +12,7 @@ class CustomTextTable;
 class ReaderTextTable final : public TagRegistry, public MessageCatalog {
 public:
     explicit ReaderTextTable(CustomTextTable &table) : m_table(table) {}
+    CustomTextTable &table() { return m_table; }
 
     const QString &countTag(QStringView tag, Use use) override;
     QString describeTag(QStringView tag, bool *known) const override;

@@ -35,7 +35,7 @@ TEST(Corpus, EveryFileReadsWithoutHarm)
     CustomTextTable table;
     table.rebuild();
     ReaderTextTable readerTable(table);
-    InputReader reader(readerTable, &readerTable);
+    InputReader reader(readerTable);
     int inputNumber = 0;
     for (const QString &original : files) {
         test::ScratchDir dir;
@@ -44,7 +44,6 @@ TEST(Corpus, EveryFileReadsWithoutHarm)
         InputSettings settings;
         settings.inputNumber = ++inputNumber;
         const InputReadResult result = reader.read(copy, settings);
-        table.rememberCounts();
         EXPECT_TRUE(result.opened) << original.toStdString();
         EXPECT_TRUE(result.logWritten) << original.toStdString();
         EXPECT_TRUE(QFileInfo::exists(copy + QStringLiteral(".log"))) << original.toStdString();

@@ -20,7 +20,7 @@ void readFile(InputRun &run, const QByteArray &bytes)
 {
     ScratchDir dir;
     const QString path = dir.write(QStringLiteral("input.ged"), bytes);
-    InputReader reader(run.tables.reader, &run.tables.reader, &run.sink);
+    InputReader reader(run.tables.reader, &run.sink);
     run.result = reader.read(path, InputSettings());
     run.log = QString::fromUtf8(readAll(path + QStringLiteral(".log")));
 }
@@ -78,7 +78,7 @@ TEST(InputReader, EchoedLinesAreConvertedToo)
 TEST(InputReader, AFileThatCannotBeReadIsReportedNotThrown)
 {
     LoadTables tables;
-    InputReader reader(tables.reader, &tables.reader);
+    InputReader reader(tables.reader);
     const InputReadResult result = reader.read(QStringLiteral("/nonexistent/folder/x.ged"), InputSettings());
     EXPECT_FALSE(result.opened);
     EXPECT_FALSE(result.error.isEmpty());
