@@ -79,14 +79,24 @@ DateLineOutcome checkDateLine(const QString &tag, const QString &value, const Da
     out.tag = tag;
     out.value = value;
 
-    const QList<int> version = versionNumbers(context.gedcomVersion);
-    const QString lengthDetail = QStringLiteral("Length is %1").arg(value.size());
-    if (!version.isEmpty()) {
-        const bool from55 = version >= QList<int>{5, 5};
+    // Every DATE line of an input asks with the same version: read it once.
+    thread_local struct {
+        QString text;
+        QList<int> numbers;
+        bool parsed = false;
+    } version;
+    if (!version.parsed || version.text != context.gedcomVersion) {
+        version.text = context.gedcomVersion;
+        version.numbers = versionNumbers(context.gedcomVersion);
+        version.parsed = true;
+    }
+    if (!version.numbers.isEmpty()) {
+        const bool from55 = version.numbers >= QList<int>{5, 5};
+        const auto lengthDetail = [&] { return QStringLiteral("Length is ") + QString::number(value.size()); };
         if (from55 && value.size() >= 36)
-            out.messages.append({QStringLiteral("~MDATL35"), lengthDetail});
+            out.messages.append({QStringLiteral("~MDATL35"), lengthDetail()});
         else if (!from55 && value.size() > 90)
-            out.messages.append({QStringLiteral("~MDATL90"), lengthDetail});
+            out.messages.append({QStringLiteral("~MDATL90"), lengthDetail()});
     }
 
     // Only a value that has the old eight-digit form is rewritten; anything else is left to validation.
@@ -94,7 +104,7 @@ DateLineOutcome checkDateLine(const QString &tag, const QString &value, const Da
         out.value = fromEightDigitDate(out.value);
 
     for (QStringView word : kNoteWords) {
-        if (out.value.compare(word, Qt::CaseInsensitive) == 0) {
+        if (out.value.size() == word.size() && out.value.compare(word, Qt::CaseInsensitive) == 0) {
             out.messages.append({QStringLiteral("~MPAFDATE"), QString()});
             out.tag = QStringLiteral("NOTE");
             return out;

@@ -16,10 +16,11 @@ QString lookupKey(QStringView tag)
 
 inline unsigned cacheIndex(QStringView tag)
 {
-    const qsizetype n = tag.size();
-    if (n == 0)
-        return 0;
-    return (unsigned(n) * 131u + tag[0].unicode() * 31u + tag[n - 1].unicode() * 7u + tag[n / 2].unicode()) & 255u;
+    // FNV-1a over the tag: tags are short, and "DATE", "_MILT.DATE" and "HEAD.DATE" must not collide.
+    unsigned h = 2166136261u;
+    for (QChar c : tag)
+        h = (h ^ c.unicode()) * 16777619u;
+    return (h ^ (h >> 8)) & 255u;
 }
 
 } // namespace
