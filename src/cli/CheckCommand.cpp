@@ -1,8 +1,11 @@
 #include "CommandLine.h"
 
-#include "reading/InputReader.h"
-#include "reading/ReaderTextTable.h"
+#include "TerminalProgress.h"
+#include "reading/FileRowList.h"
+#include "reading/ProcessingDriver.h"
 #include "report/CustomTextTable.h"
+
+#include <QSet>
 
 namespace telvor::cli {
 
@@ -23,6 +26,52 @@ void printCheckHelp(QTextStream &s)
          "Exit status: 0 when every input was read, 1 when any input could not be opened or held\n"
          "no valid GEDCOM data, 2 on a usage error.\n";
 }
+
+// Prints one line per input as the load reads it; a file that cannot be found is not looked for.
+class CheckHost : public DriverHost {
+public:
+    CheckHost(QTextStream &out, const QStringList &files) : m_out(out), m_files(files) {}
+
+    void inputRead(int row, const QString &path, const InputReadResult &result) override
+    {
+        Q_UNUSED(path);
+        const QString &name = m_files[row];
+        m_reported.insert(row);
+        if (result.stopped) {
+            m_out << name << ": stopped\n";
+            m_allRead = false;
+        } else if (!result.opened) {
+            m_out << name << ": cannot be read: " << result.error << "\n";
+            m_allRead = false;
+        } else if (!result.hadRecord) {
+            m_out << name << ": no valid GEDCOM data\n";
+            m_allRead = false;
+        } else {
+            m_out << name << ": " << result.errors << (result.errors == 1 ? " error, " : " errors, ")
+                  << result.warnings << (result.warnings == 1 ? " warning" : " warnings") << "\n";
+        }
+        m_out.flush();
+    }
+
+    // Inputs the load never reached (missing files, a stop) count as not read.
+    bool allRead() const { return m_allRead && m_reported.size() == m_files.size(); }
+    void reportMissing(const FileRowList &rows)
+    {
+        for (int row = 0; row < rows.rowCount(); ++row) {
+            if (!m_reported.contains(row) && !rows.isChecked(row)) {
+                m_out << m_files[row] << ": cannot be read: file not found\n";
+                m_reported.insert(row);
+                m_allRead = false;
+            }
+        }
+    }
+
+private:
+    QTextStream &m_out;
+    const QStringList &m_files;
+    QSet<int> m_reported;
+    bool m_allRead = true;
+};
 
 } // namespace
 
@@ -66,24 +115,23 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     table.rebuild();
     if (allMessages)
         table.SetCustomText(QStringLiteral("~XLOGMAX"), table.GetCustomText(QStringLiteral("~XLOGMAX")), false);
-    ReaderTextTable readerTable(table);
-    InputReader reader(readerTable);
-    int exitCode = ExitOk;
-    for (qsizetype i = 0; i < files.size(); ++i) {
-        InputSettings settings;
-        settings.inputNumber = int(i + 1);
-        settings.concCell = conc;
-        const InputReadResult result = reader.read(files[i], settings);
-        if (!result.opened) {
-            out << files[i] << ": cannot be read: " << result.error << "\n";
-            exitCode = ExitInputFailed;
-        } else if (!result.hadRecord) {
-            out << files[i] << ": no valid GEDCOM data\n";
-            exitCode = ExitInputFailed;
-        } else {
-            out << files[i] << ": " << result.errors << (result.errors == 1 ? " error, " : " errors, ")
-                << result.warnings << (result.warnings == 1 ? " warning" : " warnings") << "\n";
-        }
+
+    FileRowList rows;
+    for (const QString &file : std::as_const(files))
+        rows.addFile(file, conc);
+    CheckHost host(out, files);
+    ProcessingDriver driver(rows, table, host);
+    TerminalProgress progress(err, TerminalProgress::standardErrorIsTerminal());
+    driver.gauge().setDisplay(&progress);
+    InterruptToStop interrupt(driver.stopRequest());
+    driver.SetPendingLevel(4);
+    driver.RunProcessing();
+
+    host.reportMissing(rows);
+    int exitCode = host.allRead() ? ExitOk : ExitInputFailed;
+    if (driver.StopRequested()) {
+        err << "telvor-cli check: stopped; the logs of the inputs read so far are complete\n";
+        exitCode = ExitInputFailed;
     }
     return exitCode;
 }
