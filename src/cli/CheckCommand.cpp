@@ -13,7 +13,7 @@ namespace {
 
 void printCheckHelp(QTextStream &s)
 {
-    s << "Usage: telvor-cli check [--all-messages] [--conc 0|1] FILE...\n\n"
+    s << "Usage: telvor-cli check [--all-messages] [--conc 0|1] [--codepage NAME] FILE...\n\n"
          "Reads all FILEs as one load (inputs numbered 1, 2, ... in the order given) and writes each\n"
          "input's log beside it as FILE.log (UTF-8, overwritten). Prints one line per input:\n"
          "  FILE: N errors, M warnings\n"
@@ -22,6 +22,8 @@ void printCheckHelp(QTextStream &s)
          "  --all-messages  list every message in the logs (by default at most 100 of each kind)\n"
          "  --conc 0|1      how CONC lines are joined: 0 puts nothing between the joined texts,\n"
          "                  1 puts one space (by default the file's source program decides)\n"
+         "  --codepage NAME the code page of files without a byte order mark\n"
+         "                  (default windows-1252; e.g. windows-1250, ibm-850, iso-8859-2)\n"
          "  --help          show this text\n\n"
          "Exit status: 0 when every input was read, 1 when any input could not be opened or held\n"
          "no valid GEDCOM data, 2 on a usage error.\n";
@@ -78,6 +80,7 @@ private:
 int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     bool allMessages = false;
+    AnsiCodePage codePage = AnsiCodePage::standard();
     QString conc;
     QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -94,6 +97,17 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                 return ExitUsage;
             }
             conc = args[++i];
+        } else if (arg == u"--codepage") {
+            if (i + 1 >= args.size()) {
+                err << "telvor-cli check: --codepage takes the name of a code page\n";
+                return ExitUsage;
+            }
+            const std::optional<AnsiCodePage> page = AnsiCodePage::fromName(args[++i]);
+            if (!page) {
+                err << "telvor-cli check: unknown code page '" << args[i] << "'\n";
+                return ExitUsage;
+            }
+            codePage = *page;
         } else if (arg == u"--") {
             files += args.mid(i + 1);
             break;
@@ -121,6 +135,7 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         rows.addFile(file, conc);
     CheckHost host(out, files);
     ProcessingDriver driver(rows, table, host);
+    driver.setCodePage(codePage);
     TerminalProgress progress(err, TerminalProgress::standardErrorIsTerminal());
     driver.gauge().setDisplay(&progress);
     InterruptToStop interrupt(driver.stopRequest());

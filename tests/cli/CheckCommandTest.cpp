@@ -60,12 +60,25 @@ TEST(CheckCommand, ExitCodes)
         {{QStringLiteral("check")}, 2},
         {{QStringLiteral("check"), QStringLiteral("--conc"), QStringLiteral("2"), good}, 2},
         {{QStringLiteral("check"), QStringLiteral("--bogus"), good}, 2},
+        {{QStringLiteral("check"), QStringLiteral("--codepage"), QStringLiteral("no-such-page"), good}, 2},
+        {{QStringLiteral("check"), QStringLiteral("--codepage"), QStringLiteral("windows-1250"), good}, 0},
         {{QStringLiteral("nonsense")}, 2},
         {{QStringLiteral("check"), QStringLiteral("--help")}, 0},
         {{QStringLiteral("--help")}, 0},
     };
     for (const Case &c : cases)
         EXPECT_EQ(runCli(c.args).code, c.code) << c.args.join(u' ').toStdString();
+}
+
+TEST(CheckCommand, CodePageDecidesHowUnmarkedFilesRead)
+{
+    test::ScratchDir dir;
+    // 0x8A is "Š" in windows-1250 and windows-1252 alike; 0x9C is "ś" in 1250 but "œ" in 1252.
+    const QString file = dir.write(QStringLiteral("cp.ged"), "0 HEAD\n1 CHAR ANSI\n0 @I1@ INDI\n1 name \x9C\n0 TRLR\n");
+    ASSERT_EQ(runCli({QStringLiteral("check"), QStringLiteral("--codepage"), QStringLiteral("windows-1250"), file}).code, 0);
+    EXPECT_TRUE(QString::fromUtf8(test::readAll(file + QStringLiteral(".log"))).contains(QStringLiteral("4:  1 name ś")));
+    ASSERT_EQ(runCli({QStringLiteral("check"), file}).code, 0);
+    EXPECT_TRUE(QString::fromUtf8(test::readAll(file + QStringLiteral(".log"))).contains(QStringLiteral("4:  1 name œ")));
 }
 
 TEST(CheckCommand, MessageCapAndConcOption)
