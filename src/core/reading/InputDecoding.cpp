@@ -4,6 +4,8 @@
 
 #include <QFile>
 #include <QStringDecoder>
+
+#include <sys/mman.h>
 #include <QtEndian>
 
 #include <cstring>
@@ -37,6 +39,24 @@ qsizetype completeUtf8Prefix(QByteArrayView bytes)
     return size; // only continuation bytes at the end: invalid whatever follows
 }
 
+// A large input's text is written once from start to end; on large pages that costs a few hundred
+// page faults instead of one per 4 KiB, which on some machines is a third of the whole read.
+void adviseLargePages(void *data, qsizetype bytes)
+{
+#ifdef MADV_HUGEPAGE
+    constexpr quintptr largePage = 2 * 1024 * 1024;
+    if (bytes < qsizetype(4 * largePage))
+        return;
+    const quintptr start = (reinterpret_cast<quintptr>(data) + largePage - 1) & ~(largePage - 1);
+    const quintptr end = (reinterpret_cast<quintptr>(data) + quintptr(bytes)) & ~(largePage - 1);
+    if (end > start)
+        madvise(reinterpret_cast<void *>(start), end - start, MADV_HUGEPAGE);
+#else
+    Q_UNUSED(data);
+    Q_UNUSED(bytes);
+#endif
+}
+
 // Decodes one byte stream into one string, chunk by chunk.
 class StreamDecoder {
 public:
@@ -59,6 +79,7 @@ public:
         case TextEncoding::Utf16BE: m_text.reserve(bytes / 2 + 1); break;
         default: m_text.reserve(bytes + 16); break;
         }
+        adviseLargePages(m_text.data(), m_text.capacity() * qsizetype(sizeof(QChar)));
     }
 
     // Decodes the whole characters at the start of `bytes` (all of them when `last`) and returns how

@@ -59,7 +59,7 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     result.opened = true;
 
     LineReader reader(log, m_sink, &m_tables);
-    reader.setStopCheck(m_stopCheck);
+    reader.setStopRequest(m_stop);
     reader.setProgress(m_progress);
     LineReaderSettings readerSettings;
     readerSettings.concCell = settings.concCell;

@@ -37,7 +37,7 @@ class InputReader {
 public:
     explicit InputReader(ReaderTextTable &tables, RecordSink *sink = nullptr);
 
-    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    void setStopRequest(const StopRequest *stop) { m_stop = stop; }
     void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
     // The code page of inputs without a byte order mark.
     void setCodePage(const AnsiCodePage &codePage) { m_codePage = codePage; }
@@ -49,7 +49,7 @@ private:
 
     ReaderTextTable &m_tables;
     RecordSink *m_sink;
-    std::function<bool()> m_stopCheck;
+    const StopRequest *m_stop = nullptr;
     std::function<void(qint64)> m_progress;
     AnsiCodePage m_codePage = AnsiCodePage::standard();
 };

@@ -161,7 +161,7 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
 
         checkLine(line);
         pos = next;
-        if (m_stopCheck && m_stopCheck()) {
+        if (m_stop && m_stop->isRequested()) {
             m_result.stopped = true;
             break;
         }
@@ -497,12 +497,14 @@ void LineReader::checkLine(ParsedLine &line)
 
 void LineReader::checkDateLine(ParsedLine &line)
 {
-    DateLineContext context;
-    context.gedcomVersion = m_gedcomVersion;
-    context.gedcom1Mode = m_gedcom1;
-    context.gedcom20Mode = m_gedcom20;
+    if (m_dateContext.gedcomVersion != m_gedcomVersion)
+        m_dateContext.gedcomVersion = m_gedcomVersion;
+    m_dateContext.gedcom1Mode = m_gedcom1;
+    m_dateContext.gedcom20Mode = m_gedcom20;
+    static const QString dateTag = QStringLiteral("DATE");
     const TextSource &texts = m_tags ? m_tags->textSource() : DateDefaultTexts::instance();
-    DateLineOutcome outcome = telvor::checkDateLine(line.tag.toString(), line.value.toString(), context, texts);
+    DateLineOutcome outcome = telvor::checkDateLine(is(line.tag, u"DATE") ? dateTag : line.tag.toString(),
+                                                    line.value.toString(), m_dateContext, texts);
     for (const DateLineOutcome::Message &message : std::as_const(outcome.messages))
         m_log.logMessage(message.key, message.detail);
     if (outcome.tag != line.tag)

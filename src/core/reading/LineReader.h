@@ -1,10 +1,12 @@
 #pragma once
 
 #include "CharacterCheck.h"
+#include "DateLineCheck.h"
 #include "InputDecoding.h"
 #include "ParsedLine.h"
 #include "ReaderLog.h"
 #include "RecordSink.h"
+#include "StopRequest.h"
 #include "TagRegistry.h"
 
 #include <QHash>
@@ -47,8 +49,8 @@ class LineReader {
 public:
     LineReader(ReaderLog &log, RecordSink *sink = nullptr, TagRegistry *tags = nullptr);
 
-    // Asked after every line; true stops reading.
-    void setStopCheck(std::function<bool()> check) { m_stopCheck = std::move(check); }
+    // Looked at after every line; a request stops reading.
+    void setStopRequest(const StopRequest *stop) { m_stop = stop; }
     // Told the number of characters read so far at each level-0 record.
     void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
 
@@ -74,7 +76,7 @@ private:
     ReaderLog &m_log;
     RecordSink *m_sink;
     TagRegistry *m_tags;
-    std::function<bool()> m_stopCheck;
+    const StopRequest *m_stop = nullptr;
     std::function<void(qint64)> m_progress;
 
     QString m_text;
@@ -89,6 +91,7 @@ private:
     ByteOrderMark m_mark = ByteOrderMark::None;
     CharacterCheck m_charCheck;
     QString m_gedcomVersion;
+    DateLineContext m_dateContext;
     bool m_concDecided = false;
     bool m_concSpace = false;
     bool m_afterTrailer = false;

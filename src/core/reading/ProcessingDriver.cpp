@@ -221,7 +221,7 @@ void ProcessingDriver::readInputs()
         std::unique_ptr<RecordSink> sink = m_sinkFactory ? m_sinkFactory(m_model, row + 1) : nullptr;
         InputReader reader(m_tables, sink.get());
         reader.setCodePage(m_codePage);
-        reader.setStopCheck([this] { return m_stop.isRequested(); });
+        reader.setStopRequest(&m_stop);
         reader.setProgress([this, bytesBefore](qint64 characters) {
             if (bytesBefore + characters >= m_gauge.nextThreshold())
                 m_gauge.AdvancePhase(bytesBefore + characters);

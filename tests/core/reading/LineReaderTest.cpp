@@ -301,9 +301,23 @@ TEST(LineReaderControl, StopRequestEndsReadingAfterTheLine)
 {
     ReadOutcome out;
     LineReader reader(out.log, &out.sink, &out.tags.reader);
-    int seen = 0;
-    reader.setStopCheck([&] { return ++seen == 3; });
-    out.result = reader.read(gedcom(QStringLiteral("0 @I1@ INDI\n0 @I2@ INDI\n")), {});
+    // A request made while the third line is handed on stops reading right after it.
+    StopRequest stop;
+    struct StopAtThirdLine : RecordSink {
+        StopRequest *stop;
+        RecordingSink *inner;
+        void line(const ParsedLine &l) override
+        {
+            inner->line(l);
+            if (l.number == 3)
+                stop->request();
+        }
+    } sink;
+    sink.stop = &stop;
+    sink.inner = &out.sink;
+    LineReader stopping(out.log, &sink, &out.tags.reader);
+    stopping.setStopRequest(&stop);
+    out.result = stopping.read(gedcom(QStringLiteral("0 @I1@ INDI\n0 @I2@ INDI\n")), {});
     EXPECT_TRUE(out.result.stopped);
     EXPECT_EQ(out.sink.lines.size(), 3);
     EXPECT_FALSE(out.log.keys().contains(QStringLiteral("~MNOTRLR")));
