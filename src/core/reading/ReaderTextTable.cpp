@@ -42,17 +42,7 @@ TTagInfo *ReaderTextTable::findTag(QStringView tag)
 const QString &ReaderTextTable::countTag(QStringView tag, Use use)
 {
     PTagInfo entry = findTag(tag);
-    switch (use) {
-    case Use::Record:
-        ++entry->NumRecords;
-        break;
-    case Use::Pointer:
-        ++entry->NumPointers;
-        break;
-    case Use::Data:
-        ++entry->NumData;
-        break;
-    }
+    countUse(*entry, use);
     return entry->TagDescription;
 }
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "report/TagInfo.h"
+
 #include <QString>
 #include <QStringView>
 
@@ -12,7 +14,7 @@ class TextSource;
 // implementation that keeps one copies it.
 class TagRegistry {
 public:
-    enum class Use { Record, Pointer, Data };
+    using Use = TagUse;
 
     virtual ~TagRegistry() = default;
     // Counts one use of the tag; a tag the table lacks is added (display text: the tag without a

@@ -165,17 +165,7 @@ PTagInfo CustomTextTable::addTag(const QString &tag)
 PTagInfo CustomTextTable::countTag(const QString &tag, TagUse use)
 {
     PTagInfo e = addTag(tag);
-    switch (use) {
-    case TagUse::Record:
-        ++e->NumRecords;
-        break;
-    case TagUse::Pointer:
-        ++e->NumPointers;
-        break;
-    case TagUse::Data:
-        ++e->NumData;
-        break;
-    }
+    countUse(*e, use);
     return e;
 }
 

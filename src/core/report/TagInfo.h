@@ -27,4 +27,13 @@ using PTagInfo = TTagInfo *;
 // What a line contributes to its tag's counts.
 enum class TagUse { Record, Pointer, Data };
 
+inline void countUse(TTagInfo &entry, TagUse use)
+{
+    switch (use) {
+    case TagUse::Record: ++entry.NumRecords; break;
+    case TagUse::Pointer: ++entry.NumPointers; break;
+    case TagUse::Data: ++entry.NumData; break;
+    }
+}
+
 } // namespace telvor
