@@ -1,10 +1,60 @@
 #!/usr/bin/env bash
-# Runs the benchmarks, each group in a process of its own so that its peak memory is its own.
+# Measures the reader against the floor of touching every byte: for a generated file (TELVOR_BENCH_MB,
+# default 100 MB) and for the largest real file of the shared corpus, side by side, the time and peak
+# memory of `wc -l`, of the line reader alone and of the whole load. Then every benchmark in full.
 set -euo pipefail
 build=$(cd "$1" && pwd)
-mkdir -p "$build/bench-data"
+megabytes=${TELVOR_BENCH_MB:-100}
 cd "$build"
-"$build/bench/telvor-generate" --size "${TELVOR_BENCH_MB:-100}" "bench-data/generated-${TELVOR_BENCH_MB:-100}mb.ged"
-for filter in $("$build/bench/telvor_bench" --benchmark_list_tests | sed 's#/.*##' | sort -u); do
-  "$build/bench/telvor_bench" --benchmark_filter="^$filter" --benchmark_counters_tabular=true
+mkdir -p bench-data
+generated="bench-data/generated-${megabytes}mb.ged"
+[ -f "$generated" ] || "$build/bench/telvor-generate" --size "$megabytes" "$generated"
+
+files=("$generated")
+corpus="$build/../../shared/corpus"
+[ -d "$corpus" ] || corpus="$(dirname "$build")/../shared/corpus"
+if [ -d "$corpus" ]; then
+  largest=$(find "$corpus" -type f \( -name '*.ged' -o -name '*.GED' \) -printf '%s\t%p\n' | sort -rn | head -1 | cut -f2)
+  [ -n "$largest" ] && files+=("$largest")
+fi
+
+# Seconds and peak resident kilobytes of one command.
+measure() {
+  local report start end
+  report=$(mktemp)
+  start=$(date +%s.%N)
+  /usr/bin/time -f '%M' -o "$report" "$@" >/dev/null 2>&1
+  end=$(date +%s.%N)
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(tail -1 "$report")"
+  rm -f "$report"
+}
+
+# Wall seconds (real time of one iteration) and peak megabytes of one benchmark in a process of its own.
+bench() {
+  local filter=$1 file=$2
+  TELVOR_BENCH_FILE="$file" "$build/bench/telvor_bench" --benchmark_filter="^$filter" \
+    --benchmark_format=csv 2>/dev/null | awk -F, -v f="$filter" '
+      NR == 1 { for (i = 1; i <= NF; i++) col[$i] = i; next }
+      $1 ~ f { t = $col["real_time"]; u = $col["time_unit"]; if (u == "\"ms\"" || u == "ms") t /= 1000;
+               printf "%.3f %.0f\n", t, $col["\"peak_MB\""] ? $col["\"peak_MB\""] : $col["peak_MB"]; exit }'
+}
+
+for file in "${files[@]}"; do
+  bytes=$(stat -c %s "$file")
+  mb=$(awk -v b="$bytes" 'BEGIN { printf "%.1f", b / 1e6 }')
+  echo
+  echo "== $(basename "$file") ($mb MB)"
+  printf '%-14s %9s %10s %10s %9s\n' "" "seconds" "MB/s" "peak MB" "x file"
+  read -r secs kb <<<"$(measure wc -l "$file")"
+  awk -v s="$secs" -v k="$kb" -v b="$bytes" -v n="wc -l" \
+    'BEGIN { printf "%-14s %9.3f %10.0f %10.1f %9.2f\n", n, s, (s > 0 ? b / 1e6 / s : 0), k / 1024, k * 1024 / b }'
+  for filter in BM_LineReader BM_Load; do
+    "$build/bench/telvor_bench" --benchmark_list_tests | grep -q "^$filter" || continue
+    read -r secs peak <<<"$(bench "$filter" "$file")"
+    awk -v s="$secs" -v p="$peak" -v b="$bytes" -v n="${filter#BM_}" \
+      'BEGIN { printf "%-14s %9.3f %10.0f %10.1f %9.2f\n", n, s, (s > 0 ? b / 1e6 / s : 0), p, p * 1e6 / b }'
+  done
 done
+
+echo
+"$build/bench/telvor_bench" --benchmark_filter='^BM_(Validate|Format|Interval|Nary|Date)' --benchmark_counters_tabular=true
