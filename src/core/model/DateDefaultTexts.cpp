@@ -1,7 +1,6 @@
 #include "model/DateDefaultTexts.h"
 
-#include "model/DateProblems.h"
-#include "model/DateVocabulary.h"
+#include "reading/BuiltinCustomTexts.h"
 
 #include <QHash>
 
@@ -9,17 +8,20 @@ namespace telvor {
 
 namespace {
 
+// The built-in texts of the date words and the date problems, from the table's own lists.
 QHash<QString, QString> buildDefaults()
 {
     QHash<QString, QString> texts;
-    for (const DateQualifierWord &w : dateQualifierWords())
-        texts.insert(w.displayKey.toString(), w.displayDefault.toString());
-    for (const DateMonthWord &m : dateMonthWords())
-        texts.insert(m.displayKey.toString(), m.displayDefault.toString());
-    for (const DateWord &w : otherDateWords())
-        texts.insert(w.key.toString(), w.defaultText.toString());
-    for (const DateProblem &p : dateProblems())
-        texts.insert(p.key.toString(), p.defaultText.toString());
+    const auto take = [&](const BuiltinTextRow &row) {
+        const QString key = QString::fromUtf8(row.key);
+        if (key.startsWith(u"~D") || key.startsWith(u"~P"))
+            texts.insert(key, QString::fromUtf8(row.text));
+    };
+    for (const BuiltinTextRow &row : builtinDateWords())
+        take(row);
+    for (const BuiltinRowGroup &group : builtinCustomTextGroups())
+        for (const BuiltinTextRow &row : group.rows)
+            take(row);
     return texts;
 }
 

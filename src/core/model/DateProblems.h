@@ -6,10 +6,9 @@
 
 namespace telvor {
 
-// Why a date value was refused: a custom text key beginning "~P" and its built-in text.
+// Why a date value was refused: a custom text key beginning "~P" (its text is in the keyed table).
 struct DateProblem {
     QStringView key;
-    QStringView defaultText;
 };
 
 namespace DateProblemKey {

@@ -10,16 +10,16 @@ namespace {
 using namespace QualifierCode;
 
 constexpr DateQualifierWord kQualifiers[] = {
-    {Before, u"BEF", u"~DBEF", u"before"},
-    {To, u"TO", u"~DTO", u"to"},
-    {About, u"ABT", u"~DABT", u"about"},
-    {Calculated, u"CAL", u"~DCAL", u"calculated as"},
-    {Estimated, u"EST", u"~DEST", u"estimated as"},
-    {Interpreted, u"INT", u"~DINT", u"interpreted as"},
-    {And, u"AND", u"~DAND", u"and"},
-    {From, u"FROM", u"~DFROM", u"from"},
-    {Between, u"BET", u"~DBET", u"between"},
-    {After, u"AFT", u"~DAFT", u"after"},
+    {Before, u"BEF", u"~DBEF"},
+    {To, u"TO", u"~DTO"},
+    {About, u"ABT", u"~DABT"},
+    {Calculated, u"CAL", u"~DCAL"},
+    {Estimated, u"EST", u"~DEST"},
+    {Interpreted, u"INT", u"~DINT"},
+    {And, u"AND", u"~DAND"},
+    {From, u"FROM", u"~DFROM"},
+    {Between, u"BET", u"~DBET"},
+    {After, u"AFT", u"~DAFT"},
 };
 
 constexpr ToleratedQualifier kTolerated[] = {
@@ -40,46 +40,46 @@ constexpr char16_t F = CalendarCode::French;
 constexpr char16_t H = CalendarCode::Hebrew;
 
 constexpr DateMonthWord kMonths[] = {
-    {u'1', G, 1, 31, u"JAN", u"~DJAN", u"Jan"},
-    {u'2', G, 2, 29, u"FEB", u"~DFEB", u"Feb"},
-    {u'3', G, 3, 31, u"MAR", u"~DMAR", u"Mar"},
-    {u'4', G, 4, 30, u"APR", u"~DAPR", u"Apr"},
-    {u'5', G, 5, 31, u"MAY", u"~DMAY", u"May"},
-    {u'6', G, 6, 30, u"JUN", u"~DJUN", u"Jun"},
-    {u'7', G, 7, 31, u"JUL", u"~DJUL", u"Jul"},
-    {u'8', G, 8, 31, u"AUG", u"~DAUG", u"Aug"},
-    {u'9', G, 9, 30, u"SEP", u"~DSEP", u"Sep"},
-    {u'A', G, 10, 31, u"OCT", u"~DOCT", u"Oct"},
-    {u'B', G, 11, 30, u"NOV", u"~DNOV", u"Nov"},
-    {u'C', G, 12, 31, u"DEC", u"~DDEC", u"Dec"},
+    {u'1', G, 1, 31, u"JAN", u"~DJAN"},
+    {u'2', G, 2, 29, u"FEB", u"~DFEB"},
+    {u'3', G, 3, 31, u"MAR", u"~DMAR"},
+    {u'4', G, 4, 30, u"APR", u"~DAPR"},
+    {u'5', G, 5, 31, u"MAY", u"~DMAY"},
+    {u'6', G, 6, 30, u"JUN", u"~DJUN"},
+    {u'7', G, 7, 31, u"JUL", u"~DJUL"},
+    {u'8', G, 8, 31, u"AUG", u"~DAUG"},
+    {u'9', G, 9, 30, u"SEP", u"~DSEP"},
+    {u'A', G, 10, 31, u"OCT", u"~DOCT"},
+    {u'B', G, 11, 30, u"NOV", u"~DNOV"},
+    {u'C', G, 12, 31, u"DEC", u"~DDEC"},
 
-    {u'D', F, 1, 30, u"VEND", u"~DVEND", u"Vendemiaire"},
-    {u'E', F, 2, 30, u"BRUM", u"~DBRUM", u"Brumaire"},
-    {u'F', F, 3, 30, u"FRIM", u"~DFRIM", u"Frimaire"},
-    {u'G', F, 4, 30, u"NIVO", u"~DNIVO", u"Nivose"},
-    {u'H', F, 5, 30, u"PLUV", u"~DPLUV", u"Pluviose"},
-    {u'I', F, 6, 30, u"VENT", u"~DVENT", u"Ventose"},
-    {u'J', F, 7, 30, u"GERM", u"~DGERM", u"Germinal"},
-    {u'K', F, 8, 30, u"FLOR", u"~DFLOR", u"Floreal"},
-    {u'L', F, 9, 30, u"PRAI", u"~DPRAI", u"Prairial"},
-    {u'M', F, 10, 30, u"MESS", u"~DMESS", u"Messidor"},
-    {u'N', F, 11, 30, u"THER", u"~DTHER", u"Thermidor"},
-    {u'O', F, 12, 30, u"FRUC", u"~DFRUC", u"Fructidor"},
-    {u'P', F, 13, 30, u"COMP", u"~DCOMP", u"Jour Complementairs"},
+    {u'D', F, 1, 30, u"VEND", u"~DVEND"},
+    {u'E', F, 2, 30, u"BRUM", u"~DBRUM"},
+    {u'F', F, 3, 30, u"FRIM", u"~DFRIM"},
+    {u'G', F, 4, 30, u"NIVO", u"~DNIVO"},
+    {u'H', F, 5, 30, u"PLUV", u"~DPLUV"},
+    {u'I', F, 6, 30, u"VENT", u"~DVENT"},
+    {u'J', F, 7, 30, u"GERM", u"~DGERM"},
+    {u'K', F, 8, 30, u"FLOR", u"~DFLOR"},
+    {u'L', F, 9, 30, u"PRAI", u"~DPRAI"},
+    {u'M', F, 10, 30, u"MESS", u"~DMESS"},
+    {u'N', F, 11, 30, u"THER", u"~DTHER"},
+    {u'O', F, 12, 30, u"FRUC", u"~DFRUC"},
+    {u'P', F, 13, 30, u"COMP", u"~DCOMP"},
 
-    {u'Q', H, 1, 30, u"TSH", u"~DTSH", u"Tishri"},
-    {u'R', H, 2, 30, u"CSH", u"~DCSH", u"Cheshvan"},
-    {u'S', H, 3, 30, u"KSL", u"~DKSL", u"Kislev"},
-    {u'T', H, 4, 29, u"TVT", u"~DTVT", u"Tevet"},
-    {u'U', H, 5, 30, u"SHV", u"~DSHV", u"Shevat"},
-    {u'V', H, 6, 29, u"ADR", u"~DADR", u"Adar"},
-    {u'W', H, 7, 30, u"ADS", u"~DADS", u"Adar Sheni"},
-    {u'X', H, 8, 30, u"NSN", u"~DNSN", u"Nisan"},
-    {u'Y', H, 9, 29, u"IYR", u"~DIYR", u"Iyar"},
-    {u'Z', H, 10, 30, u"SVN", u"~DSVN", u"Sivan"},
-    {u'a', H, 11, 29, u"TMZ", u"~DTMZ", u"Tammuz"},
-    {u'b', H, 12, 30, u"AAV", u"~DAAV", u"Av"},
-    {u'c', H, 13, 29, u"ELL", u"~DELL", u"Elul"},
+    {u'Q', H, 1, 30, u"TSH", u"~DTSH"},
+    {u'R', H, 2, 30, u"CSH", u"~DCSH"},
+    {u'S', H, 3, 30, u"KSL", u"~DKSL"},
+    {u'T', H, 4, 29, u"TVT", u"~DTVT"},
+    {u'U', H, 5, 30, u"SHV", u"~DSHV"},
+    {u'V', H, 6, 29, u"ADR", u"~DADR"},
+    {u'W', H, 7, 30, u"ADS", u"~DADS"},
+    {u'X', H, 8, 30, u"NSN", u"~DNSN"},
+    {u'Y', H, 9, 29, u"IYR", u"~DIYR"},
+    {u'Z', H, 10, 30, u"SVN", u"~DSVN"},
+    {u'a', H, 11, 29, u"TMZ", u"~DTMZ"},
+    {u'b', H, 12, 30, u"AAV", u"~DAAV"},
+    {u'c', H, 13, 29, u"ELL", u"~DELL"},
 };
 
 constexpr MonthSpelling kSpellings[] = {
@@ -115,18 +115,18 @@ constexpr CalendarEscape kEscapes[] = {
 };
 
 constexpr DateWord kCalendarWords[] = {
-    {u"~DJCAL", u"Julian calendar"},
-    {u"~DFCAL", u"French-R calendar"},
-    {u"~DHCAL", u"Hebrew calendar"},
+    {u"~DJCAL"},
+    {u"~DFCAL"},
+    {u"~DHCAL"},
 };
 
 constexpr DateWord kEraWords[] = {
-    {kEraWordKey, u"BC"},
+    {kEraWordKey},
 };
 
 constexpr DateWord kWeekdays[] = {
-    {u"~DSUN", u"Sun"}, {u"~DMON", u"Mon"}, {u"~DTUE", u"Tue"}, {u"~DWED", u"Wed"},
-    {u"~DTHU", u"Thu"}, {u"~DFRI", u"Fri"}, {u"~DSAT", u"Sat"},
+    {u"~DSUN"}, {u"~DMON"}, {u"~DTUE"}, {u"~DWED"},
+    {u"~DTHU"}, {u"~DFRI"}, {u"~DSAT"},
 };
 
 // Calendar words, era and weekdays in one list for callers that register or look up every word.

@@ -6,14 +6,13 @@
 
 namespace telvor {
 
-// The words of the date grammar and their display texts, as data. Display texts are looked up
-// through the keyed text table by `displayKey`; `displayDefault` is the built-in text.
+// The words of the date grammar, as data. Their display texts are looked up through the keyed text
+// table by `displayKey` (the built-in texts are rows of the table's own lists).
 
 struct DateQualifierWord {
     char16_t code;              // QualifierCode
     QStringView keyword;        // GEDCOM keyword
     QStringView displayKey;
-    QStringView displayDefault;
 };
 
 // A non-standard qualifier that is still understood. `wholeWord` false: the text is taken even
@@ -32,7 +31,6 @@ struct DateMonthWord {
     int longestDay;             // highest day ever valid (leap rules come on top)
     QStringView keyword;
     QStringView displayKey;
-    QStringView displayDefault;
 };
 
 // A long or foreign month name taken as a Gregorian month, with a message.
@@ -52,7 +50,6 @@ struct CalendarEscape {
 // A display word that is neither a qualifier nor a month (calendars, era, weekdays).
 struct DateWord {
     QStringView key;
-    QStringView defaultText;
 };
 
 std::span<const DateQualifierWord> dateQualifierWords();
