@@ -2,6 +2,8 @@
 #include "model/DateProblems.h"
 #include "model/DateVocabulary.h"
 
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 using namespace telvor;
