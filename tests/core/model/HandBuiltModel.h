@@ -1,0 +1,66 @@
+#pragma once
+
+#include "model/Model.h"
+
+#include <QString>
+
+namespace telvor::test {
+
+// A model built by hand for tests: persons with names and sex, families, and links appended to
+// the end of both lists the way the record builders add them.
+class HandBuiltModel {
+public:
+    HandBuiltModel() { model.InitModel(); }
+
+    // names: the person's NAME values separated by "|"; an empty text gives no name at all.
+    Indi *person(const char *key, const char *names, QChar sex = u' ')
+    {
+        Indi *created = model.FindOrCreatePerson(QString::fromUtf8(key));
+        created->HasData = true;
+        created->GedcomNames = QString::fromUtf8(names);
+        created->GedcomNames.replace(u'|', QChar(0x1E));
+        created->Sex = sex;
+        return created;
+    }
+
+    Fam *family(const char *key, bool useMarriedName = false)
+    {
+        Fam *created = model.FindOrCreateFamily(QString::fromUtf8(key));
+        created->HasData = true;
+        created->Married = useMarriedName;
+        created->UseMarriedName = useMarriedName;
+        return created;
+    }
+
+    TIndiFam *link(TIndiFamLink kind, Indi *person, Fam *family)
+    {
+        TIndiFam *created = model.CreateLink(kind, person, family);
+        TIndiFam **personSide = IsChildLink(kind) ? &person->FamC : &person->FamS;
+        while (*personSide)
+            personSide = &(*personSide)->NextFamLink;
+        *personSide = created;
+        TIndiFam **familySide = IsChildLink(kind) ? &family->Chil : &family->Spou;
+        while (*familySide)
+            familySide = &(*familySide)->NextIndiLink;
+        *familySide = created;
+        return created;
+    }
+
+    // A family confirmed on both sides: husband, then wife (either may be null), then children.
+    Fam *couple(const char *key, Indi *husband, Indi *wife, bool useMarriedName = false,
+                std::initializer_list<Indi *> children = {})
+    {
+        Fam *created = family(key, useMarriedName);
+        if (husband)
+            link(TIndiFamLink::FAMS_HUSB, husband, created);
+        if (wife)
+            link(TIndiFamLink::FAMS_WIFE, wife, created);
+        for (Indi *child : children)
+            link(TIndiFamLink::FAMC_CHIL, child, created);
+        return created;
+    }
+
+    Model model;
+};
+
+} // namespace telvor::test
