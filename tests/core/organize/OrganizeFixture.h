@@ -53,7 +53,7 @@ protected:
         state.setApplyEnabled(false);
     }
 
-    // A person with a family row: "Given /Surname/" of input `input`.
+    // A family row for a person key, the person named "Given " + surname.
     void addFamily(const QString &key, const QString &surname)
     {
         names.add(key, QStringLiteral("Given ") + surname, surname);
