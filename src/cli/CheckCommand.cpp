@@ -134,7 +134,8 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     for (const QString &file : std::as_const(files))
         rows.addFile(file, conc);
     CheckHost host(out, files);
-    ProcessingDriver driver(rows, table, host);
+    PendingLevel pending;
+    ProcessingDriver driver(rows, table, pending, host);
     driver.setCodePage(codePage);
     TerminalProgress progress(err, TerminalProgress::standardErrorIsTerminal());
     driver.gauge().setDisplay(&progress);

@@ -274,6 +274,11 @@ void OrganizeState::SetGedcomNeedToAutoOrg(int row, const QString &value)
     m_lists.gedcoms.setCell(row, GedcomColumn::NeedToAutoOrg, value);
 }
 
+void OrganizeState::StoreGedcomCONC(int row, const QString &value)
+{
+    m_lists.gedcoms.setCell(row, GedcomColumn::CONC, value);
+}
+
 void OrganizeState::AssignPageNumbers()
 {
     QHash<QString, QString> renumbered;

@@ -147,6 +147,8 @@ public:
     void SetGedcomLocation(int row, const QString &fullPath);
     void SetGedcomPageNum(int row, const QString &pageNum);
     void SetGedcomNeedToAutoOrg(int row, const QString &value);
+    // The reader's CONC decision for the input, stored back after reading.
+    void StoreGedcomCONC(int row, const QString &value);
     // Every row gets its position (1, 2, …) as PageNum, its input number for this load. Family rows
     // keyed by a row's previous number are re-keyed to the new one, so that they keep naming the
     // same person after rows were removed or moved. Then renumbers.

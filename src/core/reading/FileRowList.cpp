@@ -10,7 +10,7 @@ void FileRowList::addFile(const QString &filePath, const QString &conc)
     const QFileInfo info(filePath);
     Row row;
     row.file = info.fileName();
-    row.path = info.absolutePath() + QDir::separator();
+    row.path = info.absolutePath() + u'/';
     row.conc = conc;
     m_rows.append(row);
 }
@@ -19,6 +19,12 @@ void FileRowList::setFileAndPath(int row, const QString &file, const QString &pa
 {
     m_rows[row].file = file;
     m_rows[row].path = path;
+}
+
+void FileRowList::assignPageNumbers()
+{
+    for (qsizetype row = 0; row < m_rows.size(); ++row)
+        m_rows[row].pageNum = int(row + 1);
 }
 
 void FileRowList::deleteHiddenRows()

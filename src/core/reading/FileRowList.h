@@ -35,7 +35,7 @@ public:
     void setFileAndPath(int row, const QString &file, const QString &path) override;
     void setConcCell(int row, const QString &value) override { m_rows[row].conc = value; }
     void setNeedToAutoOrgCell(int row, const QString &value) override { m_rows[row].needToAutoOrg = value; }
-    void setPageNum(int row, int pageNum) override { m_rows[row].pageNum = pageNum; }
+    void assignPageNumbers() override;
     void uncheck(int row) override { m_rows[row].checked = false; }
     void deleteHiddenRows() override;
 

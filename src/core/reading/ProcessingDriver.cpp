@@ -18,7 +18,7 @@ namespace telvor {
 
 namespace {
 
-QString folderOf(const QString &path) { return QFileInfo(path).absolutePath() + QDir::separator(); }
+QString folderOf(const QString &path) { return QFileInfo(path).absolutePath() + u'/'; }
 
 QString joinPath(const QString &folder, const QString &file)
 {
@@ -29,8 +29,10 @@ QString joinPath(const QString &folder, const QString &file)
 
 } // namespace
 
-ProcessingDriver::ProcessingDriver(GedcomRowList &rows, CustomTextTable &table, DriverHost &host, ReportSteps *report)
-    : m_rows(rows), m_table(table), m_tables(table), m_host(host), m_report(report ? report : &m_noReport)
+ProcessingDriver::ProcessingDriver(GedcomRowList &rows, CustomTextTable &table, PendingLevel &pending,
+                                   DriverHost &host, ReportSteps *report)
+    : m_rows(rows), m_table(table), m_tables(table), m_host(host), m_report(report ? report : &m_noReport),
+      m_pending(pending)
 {
 }
 
@@ -40,11 +42,11 @@ ProcessingDriver::~ProcessingDriver()
     m_model.FreeModel();
 }
 
-void ProcessingDriver::SetPendingLevel(int level) { m_pendingLevel = level == 0 ? 0 : std::max(m_pendingLevel, level); }
+void ProcessingDriver::SetPendingLevel(int level) { m_pending.SetPendingLevel(level); }
 
 bool ProcessingDriver::AcknowledgeStop()
 {
-    m_pendingLevel = 0;
+    m_pending.SetPendingLevel(0);
     if (m_gauge.isRunning())
         m_gauge.StartPhase(ProgressGauge::doneText(), 0);
     m_host.stopAcknowledged(m_gauge.progressText());
@@ -78,12 +80,12 @@ void ProcessingDriver::setRecordSinkFactory(std::function<std::unique_ptr<Record
 
 void ProcessingDriver::RunProcessing()
 {
-    const int level = m_pendingLevel;
+    const int level = m_pending.level();
     if (level <= 0)
         return;
     if (level == 1) {
         m_report->refreshShownReport();
-        m_pendingLevel = 0;
+        m_pending.SetPendingLevel(0);
         return;
     }
 
@@ -100,7 +102,7 @@ void ProcessingDriver::RunProcessing()
     m_table.PrepareReportTexts();
     m_today = TodayDate::current(m_table);
 
-    if (m_pendingLevel > 1) {
+    if (m_pending.level() > 1) {
         m_gauge.StartPhase(QStringLiteral("Generating Report"), reload ? 1 : 2);
         [&] {
             for (int row = 0; row < m_rows.rowCount(); ++row) {
@@ -131,7 +133,7 @@ void ProcessingDriver::RunProcessing()
     }
     if (m_gauge.isRunning())
         m_gauge.StartPhase(ProgressGauge::doneText(), 0);
-    m_pendingLevel = 0;
+    m_pending.SetPendingLevel(0);
     m_host.setStopEnabled(false);
 }
 
@@ -195,8 +197,7 @@ void ProcessingDriver::locateFiles()
             m_rows.uncheck(row);
         }
     }
-    for (int row = 0; row < m_rows.rowCount(); ++row)
-        m_rows.setPageNum(row, row + 1);
+    m_rows.assignPageNumbers();
 }
 
 qint64 ProcessingDriver::totalBytesOfCheckedRows() const

@@ -7,6 +7,7 @@
 #include "StopRequest.h"
 #include "model/Model.h"
 #include "model/TodayDate.h"
+#include "organize/PendingLevel.h"
 
 #include <QList>
 #include <QString>
@@ -34,7 +35,8 @@ public:
     virtual void setFileAndPath(int row, const QString &file, const QString &path) = 0;
     virtual void setConcCell(int row, const QString &value) = 0;
     virtual void setNeedToAutoOrgCell(int row, const QString &value) = 0;
-    virtual void setPageNum(int row, int pageNum) = 0;
+    // Every row gets its position (1, 2, …) as its input number for this load.
+    virtual void assignPageNumbers() = 0;
     // Unchecks a row whose file is missing; the list renumbers itself.
     virtual void uncheck(int row) = 0;
     // Deletes the hidden rows (removed inputs waiting for a reload), last to first, and renumbers.
@@ -81,12 +83,14 @@ public:
 // input first (4 and above). It owns the model of the load and frees it whole.
 class ProcessingDriver {
 public:
-    ProcessingDriver(GedcomRowList &rows, CustomTextTable &table, DriverHost &host, ReportSteps *report = nullptr);
+    // The pending level is shared with the organize state, whose edits raise it.
+    ProcessingDriver(GedcomRowList &rows, CustomTextTable &table, PendingLevel &pending, DriverHost &host,
+                     ReportSteps *report = nullptr);
     ~ProcessingDriver();
 
     // Raises the pending level to the larger of the two; 0 resets it.
     void SetPendingLevel(int level);
-    int pendingLevel() const { return m_pendingLevel; }
+    int pendingLevel() const { return m_pending.level(); }
     void RunProcessing();
 
     StopRequest &stopRequest() { return m_stop; }
@@ -124,7 +128,7 @@ private:
     ReportSteps *m_report;
     ReportSteps m_noReport;
 
-    int m_pendingLevel = 0;
+    PendingLevel &m_pending;
     StopRequest m_stop;
     ProgressGauge m_gauge;
     Model m_model;

@@ -51,6 +51,7 @@ public:
 struct Load {
     CustomTextTable table;
     FileRowList rows;
+    PendingLevel pending;
     RecordingHost host;
     QList<int> inputNumbers;
     std::unique_ptr<ProcessingDriver> driver;
@@ -58,7 +59,7 @@ struct Load {
     Load()
     {
         table.rebuild();
-        driver = std::make_unique<ProcessingDriver>(rows, table, host);
+        driver = std::make_unique<ProcessingDriver>(rows, table, pending, host);
         driver->setRecordSinkFactory([this](Model &, int number) {
             return std::make_unique<InputNumberSink>(inputNumbers, number);
         });
@@ -177,7 +178,8 @@ TEST(ProcessingDriver, PendingLevelOnlyRises)
     FileRowList rows;
     CustomTextTable table;
     DriverHost host;
-    ProcessingDriver driver(rows, table, host);
+    PendingLevel pending;
+    ProcessingDriver driver(rows, table, pending, host);
     driver.SetPendingLevel(2);
     driver.SetPendingLevel(1);
     EXPECT_EQ(driver.pendingLevel(), 2);
