@@ -133,6 +133,7 @@ void ProcessingDriver::RunProcessing()
     }
     if (m_gauge.isRunning())
         m_gauge.StartPhase(ProgressGauge::doneText(), 0);
+    m_report->runFinished();
     m_pending.SetPendingLevel(0);
     m_host.setStopEnabled(false);
 }

@@ -76,6 +76,8 @@ public:
     virtual void analyseReferences() {}
     virtual void assembleReport() {}
     virtual void refreshTagsList() {}
+    // The run has ended (done or stopped).
+    virtual void runFinished() {}
 };
 
 // The one routine that turns the settings into a report: it does the least work the pending level
