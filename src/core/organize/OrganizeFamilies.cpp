@@ -5,7 +5,7 @@
 #include "Numbering.h"
 #include "OrganizeMessages.h"
 #include "PendingLevel.h"
-#include "PersonNames.h"
+#include "PersonNameSource.h"
 #include "report/CustomTextTable.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@ namespace telvor {
 
 class CustomTextTable;
 class PendingLevel;
-class PersonNames;
+class PersonNameSource;
 
 // What an in-place edit did: whether the value was taken (it differed), and the warnings to show,
 // in order, one message box each. The corrected value is in the cell afterwards.
@@ -48,7 +48,7 @@ public:
     OrganizeState(CustomTextTable &texts, PendingLevel &pending);
 
     // Where display names and surnames of people come from; null (the default) gives empty names.
-    void setPersonNames(const PersonNames *names) { m_names = names; }
+    void setPersonNames(const PersonNameSource *names) { m_names = names; }
 
     // ---- Lifecycle, Apply, OK and Cancel ------------------------------------------------------
 
@@ -274,7 +274,7 @@ private:
 
     CustomTextTable &m_texts;
     PendingLevel &m_pending;
-    const PersonNames *m_names = nullptr;
+    const PersonNameSource *m_names = nullptr;
     OrganizeLists m_lists;
     std::optional<OrganizeLists> m_snapshot;
     bool m_applyEnabled = false;

@@ -2,7 +2,7 @@
 
 #include "organize/OrganizeState.h"
 #include "organize/PendingLevel.h"
-#include "organize/PersonNames.h"
+#include "organize/PersonNameSource.h"
 #include "report/CustomTextTable.h"
 
 #include "QStringPrinter.h"
@@ -17,7 +17,7 @@ namespace telvor::test {
 inline QString s(const char *text) { return QString::fromUtf8(text); }
 
 // People by key: display name and surname.
-class MapPersonNames : public PersonNames {
+class MapPersonNames : public PersonNameSource {
 public:
     void add(const QString &key, const QString &fullName, const QString &surname)
     {
