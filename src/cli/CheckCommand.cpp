@@ -1,5 +1,7 @@
 #include "CommandLine.h"
 
+#include "model/Model.h"
+#include "model/ModelCounts.h"
 #include "reading/InputReader.h"
 #include "reading/ReaderTextTable.h"
 #include "report/CustomTextTable.h"
@@ -10,7 +12,7 @@ namespace {
 
 void printCheckHelp(QTextStream &s)
 {
-    s << "Usage: telvor-cli check [--all-messages] [--conc 0|1] FILE...\n\n"
+    s << "Usage: telvor-cli check [--all-messages] [--conc 0|1] [--stats] FILE...\n\n"
          "Reads all FILEs as one load (inputs numbered 1, 2, ... in the order given) and writes each\n"
          "input's log beside it as FILE.log (UTF-8, overwritten). Prints one line per input:\n"
          "  FILE: N errors, M warnings\n"
@@ -19,6 +21,8 @@ void printCheckHelp(QTextStream &s)
          "  --all-messages  list every message in the logs (by default at most 100 of each kind)\n"
          "  --conc 0|1      how CONC lines are joined: 0 puts nothing between the joined texts,\n"
          "                  1 puts one space (by default the file's source program decides)\n"
+         "  --stats         after the inputs, print what the load built: persons, families,\n"
+         "                  records by type, citations and event references\n"
          "  --help          show this text\n\n"
          "Exit status: 0 when every input was read, 1 when any input could not be opened or held\n"
          "no valid GEDCOM data, 2 on a usage error.\n";
@@ -29,6 +33,7 @@ void printCheckHelp(QTextStream &s)
 int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     bool allMessages = false;
+    bool stats = false;
     QString conc;
     QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -39,6 +44,8 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         if (arg == u"--all-messages") {
             allMessages = true;
+        } else if (arg == u"--stats") {
+            stats = true;
         } else if (arg == u"--conc") {
             if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1")) {
                 err << "telvor-cli check: --conc takes 0 or 1\n";
@@ -67,7 +74,10 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
     if (allMessages)
         table.SetCustomText(QStringLiteral("~XLOGMAX"), table.GetCustomText(QStringLiteral("~XLOGMAX")), false);
     ReaderTextTable readerTable(table);
+    Model model;
+    model.InitModel();
     InputReader reader(readerTable, &readerTable);
+    reader.setModel(&model);
     int exitCode = ExitOk;
     for (qsizetype i = 0; i < files.size(); ++i) {
         InputSettings settings;
@@ -86,6 +96,8 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                 << result.warnings << (result.warnings == 1 ? " warning" : " warnings") << "\n";
         }
     }
+    if (stats)
+        out << ModelCountsText(CountModel(model));
     return exitCode;
 }
 
