@@ -34,23 +34,73 @@ inline QStringView lastSegment(QStringView tag)
     return dot < 0 ? tag : tag.mid(dot + 1);
 }
 
-inline void appendNumber(QString &text, int n)
-{
-    if (n >= 0 && n < 10) {
-        text += QChar(char16_t(u'0' + n));
-    } else if (n >= 10 && n < 100) {
-        text += QChar(char16_t(u'0' + n / 10));
-        text += QChar(char16_t(u'0' + n % 10));
-    } else {
-        text += QString::number(n);
+// A number as text without a string of its own.
+struct NumberText {
+    explicit NumberText(qint64 n)
+    {
+        qsizetype at = sizeof(digits) / sizeof(digits[0]);
+        const bool negative = n < 0;
+        quint64 rest = negative ? quint64(-n) : quint64(n);
+        do {
+            digits[--at] = char16_t(u'0' + rest % 10);
+            rest /= 10;
+        } while (rest);
+        if (negative)
+            digits[--at] = u'-';
+        start = at;
     }
+    QStringView view() const { return QStringView(digits + start, qsizetype(sizeof(digits) / sizeof(digits[0])) - start); }
+    char16_t digits[24];
+    qsizetype start = 0;
+};
+
+// Appends the pieces with one resize: the event text grows by millions of short pieces.
+void appendPieces(QString &buffer, std::initializer_list<QStringView> pieces)
+{
+    qsizetype added = 0;
+    for (QStringView piece : pieces)
+        added += piece.size();
+    const qsizetype old = buffer.size();
+    buffer.resize(old + added);
+    char16_t *out = reinterpret_cast<char16_t *>(buffer.data()) + old;
+    for (QStringView piece : pieces) {
+        const char16_t *in = piece.utf16();
+        const qsizetype size = piece.size();
+        if (size < 16) { // most pieces are a level, a space or a tag
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = in[i];
+        } else {
+            std::copy(in, in + size, out);
+        }
+        out += size;
+    }
+}
+
+// Empties a buffer but keeps its room (QString::resize(0) would allocate for a null string).
+inline void clearKeep(QString &buffer)
+{
+    if (!buffer.isEmpty())
+        buffer.resize(0);
 }
 
 inline void assign(QString &target, QStringView source)
 {
-    target.resize(0); // keeps the buffer when it is not shared
-    target.append(source);
+    if (source.isEmpty()) {
+        clearKeep(target);
+        return;
+    }
+    if (target.isDetached() && target.capacity() >= source.size()) {
+        target.resize(source.size());
+        std::copy(source.utf16(), source.utf16() + source.size(), reinterpret_cast<char16_t *>(target.data()));
+        return;
+    }
+    target = source.toString();
 }
+
+constexpr QStringView crText = u"\r";
+constexpr QStringView spaceText = u" ";
+constexpr QStringView handleText = u"\x1E";
+constexpr QStringView detailText = u"\x1F";
 
 // Which subordinate line of a pointer line tells most about it: its PAGE, else ROLE, else RELA,
 // else the first valued line; shallower lines first.
@@ -167,6 +217,9 @@ void RecordBuilder::beginInput(ReaderLog *log, int inputNumber, const QString &f
     m_fileName = fileName;
     m_firstPersonKey.clear();
     m_legacy.reset(m_inputPrefix);
+    m_displayTexts.clear();
+    m_placeCitations.clear();
+    m_recordEvents.clear();
     m_gedcom1 = m_gedcom20 = false;
 
     m_recordType = QStringLiteral("HEAD");
@@ -181,7 +234,6 @@ void RecordBuilder::beginInput(ReaderLog *log, int inputNumber, const QString &f
     m_linkMode = false;
     m_level1Tag.clear();
     m_level1Value.clear();
-    m_event.resize(0);
     clearEvent();
     m_gedcom20Spouse.clear();
 }
@@ -327,7 +379,7 @@ void RecordBuilder::process(const Line &line)
 
 bool RecordBuilder::linkLine(const Line &line)
 {
-    const QString key = m_inputPrefix + line.pointer.toString();
+    const QString &key = keyFor(line.pointer);
     if (m_person) {
         if (is(line.tag, u"FAMS"))
             m_builder.LinkFamS(m_person, key);
@@ -418,12 +470,12 @@ void RecordBuilder::startLinkMode(int level, QStringView tag)
         m_stack.emplace_back();
     OpenPointer &entry = m_stack[0];
     entry.level = level;
-    assign(entry.tag, lastSegment(tag));
-    entry.value.resize(0);
-    entry.key.resize(0);
-    entry.text.resize(0);
+    entry.tag = intern(lastSegment(tag));
+    clearKeep(entry.value);
+    clearKeep(entry.key);
+    clearKeep(entry.text);
     entry.detailPriority = NoPriority;
-    entry.detail.resize(0);
+    clearKeep(entry.detail);
     entry.nested.clear();
     entry.link = true;
     m_depth = 1;
@@ -455,18 +507,17 @@ void RecordBuilder::pushPointer(const Line &line)
         m_stack.emplace_back();
     OpenPointer &entry = m_stack[size_t(m_depth++)];
     entry.level = line.level;
-    assign(entry.tag, lastSegment(line.tag));
+    entry.tag = intern(lastSegment(line.tag));
     assign(entry.value, line.value);
-    entry.key.resize(0);
-    entry.key += m_inputPrefix;
-    entry.key += line.pointer;
-    entry.text.resize(0);
+    assign(entry.key, m_inputPrefix);
+    appendPieces(entry.key, {line.pointer});
+    clearKeep(entry.text);
     entry.detailPriority = NoPriority;
-    entry.detail.resize(0);
+    clearKeep(entry.detail);
     entry.nested.clear();
     entry.link = false;
     if (line.level == 1) {
-        assign(m_level1Tag, line.tag);
+        m_level1Tag = intern(line.tag);
         assign(m_level1Value, line.value);
     } else if (line.level == 2 && m_person && is(line.tag, u"FAMC")) {
         m_eventFamilies.emplace_back(m_level1Tag, entry.key);
@@ -476,23 +527,20 @@ void RecordBuilder::pushPointer(const Line &line)
 void RecordBuilder::addSubordinateLine(const Line &line)
 {
     OpenPointer &top = m_stack[size_t(m_depth - 1)];
-    const int relative = line.level - top.level + 2;
+    const NumberText relative(line.level - top.level + 2);
     const QStringView tag = lastSegment(line.tag);
-    if (!top.text.isEmpty())
-        top.text += CR;
-    appendNumber(top.text, relative);
-    top.text += u' ';
-    top.text += tag;
-    if (!line.value.isEmpty()) {
-        top.text += u' ';
-        top.text += line.value;
-        if (!is(tag, u"QUAY") && !isTemplateTag(line.tag)) {
-            const qint64 priority = qint64(relative) * 1000000 + detailRank(tag);
-            if (priority < top.detailPriority) {
-                top.detailPriority = priority;
-                if (!is(line.value, u"Y"))
-                    assign(top.detail, line.value);
-            }
+    const QStringView separator = top.text.isEmpty() ? QStringView() : crText;
+    if (line.value.isEmpty()) {
+        appendPieces(top.text, {separator, relative.view(), spaceText, tag});
+        return;
+    }
+    appendPieces(top.text, {separator, relative.view(), spaceText, tag, spaceText, line.value});
+    if (!is(tag, u"QUAY") && !isTemplateTag(line.tag)) {
+        const qint64 priority = qint64(line.level - top.level + 2) * 1000000 + detailRank(tag);
+        if (priority < top.detailPriority) {
+            top.detailPriority = priority;
+            if (!is(line.value, u"Y"))
+                assign(top.detail, line.value);
         }
     }
 }
@@ -511,57 +559,37 @@ void RecordBuilder::closeTopPointer()
         keyText = entry.key;
     } else {
         keyText.reserve(entry.key.size() + entry.tag.size() + entry.value.size() + 1 + entry.text.size());
-        keyText += entry.key;
-        keyText += entry.tag;
-        keyText += entry.value;
-        keyText += CR;
-        keyText += entry.text;
+        appendPieces(keyText, {entry.key, entry.tag, entry.value, crText, entry.text});
     }
     const CitationFound found = m_builder.FindOrCreateCitation(keyText);
     Citation *citation = found.citation;
     if (citation->CText != entry.detail)
         citation->CText = entry.detail;
-    const QString handle = QString::number(citation->Handle);
+    const NumberText handle(citation->Handle);
 
     if (m_depth == 1) {
-        if (!m_event.isEmpty())
-            m_event += CR;
-        appendNumber(m_event, entry.level);
-        m_event += u' ';
-        m_event += entry.tag;
-        m_event += u' ';
-        m_event += HandleMark;
-        m_event += handle;
-        m_event += entry.value;
-        if (!found.extra.isEmpty()) {
-            m_event += DetailBreak;
-            m_event += found.extra;
-        }
+        const NumberText level(entry.level);
+        appendPieces(m_event, {m_event.isEmpty() ? QStringView() : crText, level.view(), spaceText, entry.tag, spaceText,
+                               handleText, handle.view(), entry.value});
+        if (!found.extra.isEmpty())
+            appendPieces(m_event, {detailText, found.extra});
         const RefOwner owner = recordOwner();
         if (!owner.isNone()) {
             if (entry.level == 1) {
                 m_builder.AddEventRef(m_recordType, displayText(m_recordType), QString(), found.extra, citation, owner,
-                                      m_firstPlace, m_firstDate);
+                                      firstPlace(), firstDate());
             } else {
                 const auto [text, value] = eventTextAndValue();
-                m_builder.AddEventRef(m_level1Tag, text, value, found.extra, citation, owner, m_firstPlace, m_firstDate);
+                m_builder.AddEventRef(m_level1Tag, text, value, found.extra, citation, owner, firstPlace(), firstDate());
             }
         }
     } else {
         OpenPointer &parent = m_stack[size_t(m_depth - 2)];
-        if (!parent.text.isEmpty())
-            parent.text += CR;
-        appendNumber(parent.text, entry.level - parent.level + 2);
-        parent.text += u' ';
-        parent.text += entry.tag;
-        parent.text += u' ';
-        parent.text += HandleMark;
-        parent.text += handle;
-        parent.text += entry.value;
-        if (!found.extra.isEmpty()) {
-            parent.text += CR;
-            parent.text += found.extra;
-        }
+        const NumberText relative(entry.level - parent.level + 2);
+        appendPieces(parent.text, {parent.text.isEmpty() ? QStringView() : crText, relative.view(), spaceText, entry.tag,
+                                   spaceText, handleText, handle.view(), entry.value});
+        if (!found.extra.isEmpty())
+            appendPieces(parent.text, {crText, found.extra});
         parent.nested.append(citation);
     }
 
@@ -573,21 +601,64 @@ void RecordBuilder::closeTopPointer()
     --m_depth;
 }
 
-void RecordBuilder::appendEventLine(int level, QStringView tag, QStringView value, QStringView pointer)
+qsizetype RecordBuilder::appendEventLine(int level, QStringView tag, QStringView value, QStringView pointer)
 {
-    if (!m_event.isEmpty())
-        m_event += CR;
-    appendNumber(m_event, level);
-    m_event += u' ';
-    m_event += tag;
-    if (!value.isEmpty()) {
-        m_event += u' ';
-        m_event += value;
-    }
-    if (!pointer.isEmpty()) {
-        m_event += u' ';
-        m_event += pointer;
-    }
+    const NumberText number(level);
+    const QStringView separator = m_event.isEmpty() ? QStringView() : crText;
+    const qsizetype valueAt = m_event.size() + separator.size() + number.view().size() + 1 + tag.size() + 1;
+    if (value.isEmpty() && pointer.isEmpty())
+        appendPieces(m_event, {separator, number.view(), spaceText, tag});
+    else if (pointer.isEmpty())
+        appendPieces(m_event, {separator, number.view(), spaceText, tag, spaceText, value});
+    else if (value.isEmpty())
+        appendPieces(m_event, {separator, number.view(), spaceText, tag, spaceText, pointer});
+    else
+        appendPieces(m_event, {separator, number.view(), spaceText, tag, spaceText, value, spaceText, pointer});
+    return valueAt;
+}
+
+const QString &RecordBuilder::firstDate()
+{
+    if (m_firstDate.isEmpty() && m_firstDateAt >= 0)
+        m_firstDate = QString(m_event.constData() + m_firstDateAt, m_firstDateLength);
+    return m_firstDate;
+}
+
+const QString &RecordBuilder::firstPlace()
+{
+    if (m_firstPlace.isEmpty() && m_firstPlaceAt >= 0)
+        m_firstPlace = QString(m_event.constData() + m_firstPlaceAt, m_firstPlaceLength);
+    return m_firstPlace;
+}
+
+const QString &RecordBuilder::intern(QStringView text)
+{
+    // Most lines repeat a tag met a moment ago: a small direct-mapped table answers them without
+    // hashing the whole tag.
+    const qsizetype n = text.size();
+    const unsigned slot = n == 0 ? 0 : (unsigned(n) * 7u + text[0].unicode() * 3u + text[n - 1].unicode()) & 63u;
+    QString &cached = m_recentInterned[slot];
+    if (cached.size() == n && cached == text)
+        return cached;
+    const auto found = m_interned.constFind(QString::fromRawData(text.data(), n));
+    cached = found != m_interned.constEnd() ? *found : *m_interned.insert(text.toString());
+    return cached;
+}
+
+const QString &RecordBuilder::keyFor(QStringView pointer)
+{
+    assign(m_keyBuffer, m_inputPrefix);
+    appendPieces(m_keyBuffer, {pointer});
+    return m_keyBuffer;
+}
+
+Citation *RecordBuilder::placeCitation(QStringView place)
+{
+    if (Citation *known = m_placeCitations.value(QString::fromRawData(place.data(), place.size())))
+        return known;
+    Citation *citation = m_builder.FindOrCreateCitation(u'0' + place.toString()).citation;
+    m_placeCitations.insert(place.toString(), citation);
+    return citation;
 }
 
 // The lines under the event's first level-2 PLAC line (its map, form and the like).
@@ -615,27 +686,47 @@ QString RecordBuilder::placeExtra() const
 void RecordBuilder::flushEvent()
 {
     if ((m_person || m_family) && is(m_level1Tag, u"CHAN")) {
-        (m_person ? m_person->Changed : m_family->Changed) = m_firstDate;
+        (m_person ? m_person->Changed : m_family->Changed) = firstDate();
         return;
     }
-    QList<TEventLines> *events = m_person ? &m_person->EventLines
-                                 : m_family ? &m_family->EventLines
-                                 : m_structure ? &m_structure->EventLines
-                                              : nullptr;
-    if (events) // an exact copy: the buffer keeps its room for the next event
-        ModelBuilder::AddEventLines(*events, m_firstDate, QString(m_event.constData(), m_event.size()));
+    if (m_person || m_family || m_structure) {
+        // The text goes to the model's store; the sort date is the part of it that holds the date.
+        const QString lines = m_builder.model().KeepText(m_event);
+        const QString date = !m_firstDate.isEmpty() ? m_firstDate
+                             : m_firstDateAt >= 0   ? QString::fromRawData(lines.constData() + m_firstDateAt, m_firstDateLength)
+                                                    : QString();
+        m_recordEvents.push_back(TEventLines{date, lines});
+    }
     if (m_placeCitation) {
         const RefOwner owner = recordOwner();
         if (!owner.isNone()) {
             const auto [text, value] = eventTextAndValue();
-            m_builder.AddEventRef(m_level1Tag, text, value, placeExtra(), m_placeCitation, owner, QString(), m_firstDate);
+            m_builder.AddEventRef(m_level1Tag, text, value, placeExtra(), m_placeCitation, owner, QString(), firstDate());
         }
     }
 }
 
+void RecordBuilder::commitEvents()
+{
+    if (m_recordEvents.empty())
+        return;
+    QList<TEventLines> *events = m_person ? &m_person->EventLines
+                                 : m_family ? &m_family->EventLines
+                                 : m_structure ? &m_structure->EventLines
+                                              : nullptr;
+    if (events) {
+        // One allocation of the right size per record.
+        events->reserve(events->size() + qsizetype(m_recordEvents.size()));
+        for (TEventLines &event : m_recordEvents)
+            events->append(std::move(event));
+    }
+    m_recordEvents.clear();
+}
+
 void RecordBuilder::clearEvent()
 {
-    m_event.resize(0);
+    clearKeep(m_event);
+    m_firstDateAt = m_firstPlaceAt = -1;
     m_firstDate.clear();
     m_firstPlace.clear();
     m_placeLineEnd = -1;
@@ -652,6 +743,7 @@ void RecordBuilder::applyEventFamilies()
 
 void RecordBuilder::beginRecord(const Line &line)
 {
+    commitEvents();
     applyEventFamilies();
     m_person = nullptr;
     m_family = nullptr;
@@ -662,7 +754,7 @@ void RecordBuilder::beginRecord(const Line &line)
     m_titlePriority = 0;
     m_placeDefinition = false;
     m_level1Tag.clear();
-    m_level1Value.clear();
+    clearKeep(m_level1Value);
 
     const QStringView tag = line.tag;
     const QStringView value = line.value.isEmpty() ? line.pointer : line.value;
@@ -677,7 +769,7 @@ void RecordBuilder::beginRecord(const Line &line)
         m_placeDefinition = true; // the place comes with the record's PLAC or NAME line
         return;
     }
-    assign(m_recordType, tag);
+    m_recordType = intern(tag);
     if (is(tag, u"HEAD")) {
         setStructure(m_header);
         return;
@@ -687,7 +779,7 @@ void RecordBuilder::beginRecord(const Line &line)
 
     QString keyPart;
     if (!line.xref.isEmpty())
-        keyPart = m_inputPrefix + line.xref.toString();
+        keyPart = keyFor(line.xref);
     else if (!value.isEmpty())
         keyPart = m_inputPrefix + u'#' + value.toString() + u'#';
     else
@@ -752,7 +844,7 @@ void RecordBuilder::event(const Line &line)
         }
         if (!renamed.isEmpty())
             tag = renamed;
-        assign(m_level1Tag, tag);
+        m_level1Tag = intern(tag);
         assign(m_level1Value, value);
 
         if (m_person && is(line.tag, u"SEX")) {
@@ -788,31 +880,11 @@ void RecordBuilder::event(const Line &line)
         m_person->Died = true;
     }
 
-    if (level == 2 && is(line.tag, u"DATE") && !value.isEmpty() && m_firstDate.isEmpty()) {
-        m_firstDate = value.toString();
-        if (m_person) {
-            if (is(m_level1Tag, u"BIRT") && !m_birthDateTaken) {
-                m_birthDateTaken = true;
-                ModelBuilder::SetBirthdate(m_person, m_firstDate);
-            } else if (is(m_level1Tag, u"DEAT") && !m_deathDateTaken) {
-                m_deathDateTaken = true;
-                ModelBuilder::SetDeathdate(m_person, m_firstDate);
-            }
-        } else if (m_family) {
-            if (is(m_level1Tag, u"MARR") && !m_marriageDateTaken) {
-                m_marriageDateTaken = true;
-                ModelBuilder::SetMarriageDate(m_family, m_firstDate);
-            } else if (is(m_level1Tag, u"DIV") && !m_divorceDateTaken) {
-                m_divorceDateTaken = true;
-                ModelBuilder::SetDivorceDate(m_family, m_firstDate);
-            }
-        }
-    }
-
     const bool place = is(tag, u"PLAC");
     if (m_placeDefinition && level == 1) {
         const QStringView last = lastSegment(tag);
         if (is(last, u"PLAC") || is(last, u"NAME")) {
+            commitEvents();
             setStructure(m_builder.AddStructure(
                 QStringLiteral("PLAC!0") + (value.isEmpty() ? m_unspecifiedPlace : value.toString()), QString()));
             appendEventLine(1, tag, value, line.pointer);
@@ -825,16 +897,15 @@ void RecordBuilder::event(const Line &line)
                 m_log->logMessage(QStringLiteral("~MNOPLAC"));
             value = m_unspecifiedPlace;
         }
-        const bool firstPlace = level == 2 && m_firstPlace.isEmpty();
-        if (firstPlace) {
-            m_firstPlace = value.toString();
-            if (m_person && is(m_level1Tag, u"BIRT"))
-                ModelBuilder::SetBirthplace(m_person, m_firstPlace);
-        }
-        m_placeCitation = m_builder.FindOrCreateCitation(u'0' + value.toString()).citation;
-        appendEventLine(level, u"PLAC", value, {});
-        if (firstPlace)
+        m_placeCitation = placeCitation(value);
+        const qsizetype at = appendEventLine(level, u"PLAC", value, {});
+        if (level == 2 && m_firstPlaceAt < 0) {
+            m_firstPlaceAt = at;
+            m_firstPlaceLength = value.size();
             m_placeLineEnd = m_event.size();
+            if (m_person && is(m_level1Tag, u"BIRT"))
+                ModelBuilder::SetBirthplace(m_person, firstPlace());
+        }
         return;
     }
 
@@ -848,7 +919,29 @@ void RecordBuilder::event(const Line &line)
     }
     if (m_person && level == 1 && is(tag, u"NAME"))
         ModelBuilder::AddGedcomName(m_person, value.toString());
-    appendEventLine(level, tag, value, line.pointer);
+    const qsizetype at = appendEventLine(level, tag, value, line.pointer);
+
+    if (level == 2 && is(line.tag, u"DATE") && !value.isEmpty() && m_firstDateAt < 0) {
+        m_firstDateAt = at;
+        m_firstDateLength = value.size();
+        if (m_person) {
+            if (is(m_level1Tag, u"BIRT") && !m_birthDateTaken) {
+                m_birthDateTaken = true;
+                ModelBuilder::SetBirthdate(m_person, firstDate());
+            } else if (is(m_level1Tag, u"DEAT") && !m_deathDateTaken) {
+                m_deathDateTaken = true;
+                ModelBuilder::SetDeathdate(m_person, firstDate());
+            }
+        } else if (m_family) {
+            if (is(m_level1Tag, u"MARR") && !m_marriageDateTaken) {
+                m_marriageDateTaken = true;
+                ModelBuilder::SetMarriageDate(m_family, firstDate());
+            } else if (is(m_level1Tag, u"DIV") && !m_divorceDateTaken) {
+                m_divorceDateTaken = true;
+                ModelBuilder::SetDivorceDate(m_family, firstDate());
+            }
+        }
+    }
 }
 
 void RecordBuilder::finishText()
@@ -859,6 +952,7 @@ void RecordBuilder::finishText()
     if (!m_event.isEmpty())
         flushEvent();
     clearEvent();
+    commitEvents();
     applyEventFamilies();
 }
 

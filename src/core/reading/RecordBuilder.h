@@ -6,6 +6,7 @@
 #include "model/ModelBuilder.h"
 
 #include <QHash>
+#include <QSet>
 #include <QString>
 #include <QVarLengthArray>
 
@@ -85,7 +86,14 @@ private:
     void finishText();
     void applyEventFamilies();
 
-    void appendEventLine(int level, QStringView tag, QStringView value, QStringView pointer);
+    // Appends a line to the event; returns where its value begins in the event text.
+    qsizetype appendEventLine(int level, QStringView tag, QStringView value, QStringView pointer);
+    void commitEvents();
+    const QString &firstDate();
+    const QString &firstPlace();
+    const QString &intern(QStringView text);
+    const QString &keyFor(QStringView pointer);
+    Citation *placeCitation(QStringView place);
     QString placeExtra() const;
     RefOwner recordOwner();
     void setStructure(Structure0 *structure);
@@ -104,6 +112,10 @@ private:
     QString m_fileName;
     QString m_firstPersonKey;
     QHash<QString, QString> m_displayTexts;
+    QSet<QString> m_interned;                   // tags and record types, shared by every use
+    QString m_recentInterned[64];
+    QHash<QString, Citation *> m_placeCitations; // place name → its citation, for this input
+    QString m_keyBuffer;
     QString m_unspecifiedSource;
     QString m_unspecifiedPlace;
     bool m_gedcom1 = false;
@@ -123,10 +135,17 @@ private:
     bool m_placeDefinition = false;
     std::vector<std::pair<QString, QString>> m_eventFamilies; // (event tag, family key) of the person
 
+    // The events of the record read so far, stored together when the record ends.
+    std::vector<TEventLines> m_recordEvents;
+
     // The event being collected.
     QString m_level1Tag;
     QString m_level1Value;
     QString m_event;
+    // The first DATE and PLAC values of the event, where they stand in m_event; made strings only
+    // when something keeps them apart from the event.
+    qsizetype m_firstDateAt = -1, m_firstDateLength = 0;
+    qsizetype m_firstPlaceAt = -1, m_firstPlaceLength = 0;
     QString m_firstDate;
     QString m_firstPlace;
     qsizetype m_placeLineEnd = -1;     // where the event's first level-2 PLAC line ends in m_event

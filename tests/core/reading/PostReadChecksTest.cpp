@@ -38,9 +38,11 @@ TEST(PostReadChecks, MissingRecordsAreReportedByTheirSubject)
     // A referred-to record stays in the model without data.
     ASSERT_NE(load.person("1@I7@"), nullptr);
     EXPECT_FALSE(load.person("1@I7@")->HasData);
-    for (const RecordingLog::Entry &entry : load.log.entries)
-        if (entry.key == u"~MMISSID")
+    for (const RecordingLog::Entry &entry : load.log.entries) {
+        if (entry.key == u"~MMISSID") {
             EXPECT_EQ(entry.line, 0); // no input line: the subject is echoed instead
+        }
+    }
 }
 
 TEST(PostReadChecks, NamelessPersonsAreNamedByThePluggedInNamer)
