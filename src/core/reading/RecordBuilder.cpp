@@ -569,10 +569,10 @@ void RecordBuilder::closeTopPointer()
 
     if (m_depth == 1) {
         const NumberText level(entry.level);
-        appendPieces(m_event, {m_event.isEmpty() ? QStringView() : crText, level.view(), spaceText, entry.tag, spaceText,
-                               handleText, handle.view(), entry.value});
+        m_event.append({m_event.isEmpty() ? QStringView() : crText, level.view(), spaceText, entry.tag, spaceText, handleText,
+                        handle.view(), entry.value});
         if (!found.extra.isEmpty())
-            appendPieces(m_event, {detailText, found.extra});
+            m_event.append({detailText, found.extra});
         const RefOwner owner = recordOwner();
         if (!owner.isNone()) {
             if (entry.level == 1) {
@@ -607,27 +607,27 @@ qsizetype RecordBuilder::appendEventLine(int level, QStringView tag, QStringView
     const QStringView separator = m_event.isEmpty() ? QStringView() : crText;
     const qsizetype valueAt = m_event.size() + separator.size() + number.view().size() + 1 + tag.size() + 1;
     if (value.isEmpty() && pointer.isEmpty())
-        appendPieces(m_event, {separator, number.view(), spaceText, tag});
+        m_event.append({separator, number.view(), spaceText, tag});
     else if (pointer.isEmpty())
-        appendPieces(m_event, {separator, number.view(), spaceText, tag, spaceText, value});
+        m_event.append({separator, number.view(), spaceText, tag, spaceText, value});
     else if (value.isEmpty())
-        appendPieces(m_event, {separator, number.view(), spaceText, tag, spaceText, pointer});
+        m_event.append({separator, number.view(), spaceText, tag, spaceText, pointer});
     else
-        appendPieces(m_event, {separator, number.view(), spaceText, tag, spaceText, value, spaceText, pointer});
+        m_event.append({separator, number.view(), spaceText, tag, spaceText, value, spaceText, pointer});
     return valueAt;
 }
 
 const QString &RecordBuilder::firstDate()
 {
     if (m_firstDate.isEmpty() && m_firstDateAt >= 0)
-        m_firstDate = QString(m_event.constData() + m_firstDateAt, m_firstDateLength);
+        m_firstDate = m_event.view().mid(m_firstDateAt, m_firstDateLength).toString();
     return m_firstDate;
 }
 
 const QString &RecordBuilder::firstPlace()
 {
     if (m_firstPlace.isEmpty() && m_firstPlaceAt >= 0)
-        m_firstPlace = QString(m_event.constData() + m_firstPlaceAt, m_firstPlaceLength);
+        m_firstPlace = m_event.view().mid(m_firstPlaceAt, m_firstPlaceLength).toString();
     return m_firstPlace;
 }
 
@@ -647,8 +647,14 @@ const QString &RecordBuilder::intern(QStringView text)
 
 const QString &RecordBuilder::keyFor(QStringView pointer)
 {
-    assign(m_keyBuffer, m_inputPrefix);
-    appendPieces(m_keyBuffer, {pointer});
+    // The buffer is shared once a new record took it as its key: then it starts afresh, once.
+    const qsizetype size = m_inputPrefix.size() + pointer.size();
+    if (!m_keyBuffer.isDetached() || m_keyBuffer.capacity() < size)
+        m_keyBuffer = QString(std::max<qsizetype>(size, 24), Qt::Uninitialized);
+    m_keyBuffer.resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(m_keyBuffer.data());
+    out = std::copy(m_inputPrefix.utf16(), m_inputPrefix.utf16() + m_inputPrefix.size(), out);
+    std::copy(pointer.utf16(), pointer.utf16() + pointer.size(), out);
     return m_keyBuffer;
 }
 
@@ -664,23 +670,24 @@ Citation *RecordBuilder::placeCitation(QStringView place)
 // The lines under the event's first level-2 PLAC line (its map, form and the like).
 QString RecordBuilder::placeExtra() const
 {
-    if (m_placeLineEnd < 0 || m_placeLineEnd >= m_event.size())
+    const QStringView event = m_event.view();
+    if (m_placeLineEnd < 0 || m_placeLineEnd >= event.size())
         return QString();
     const qsizetype start = m_placeLineEnd + 1;
     qsizetype end = m_placeLineEnd;
     qsizetype pos = start;
-    while (pos < m_event.size()) {
+    while (pos < event.size()) {
         int level = 0;
         qsizetype p = pos;
-        while (p < m_event.size() && m_event[p].isDigit())
-            level = level * 10 + m_event[p++].digitValue();
+        while (p < event.size() && event[p].isDigit())
+            level = level * 10 + event[p++].digitValue();
         if (p == pos || level <= 2)
             break;
-        const qsizetype lineEnd = m_event.indexOf(CR, pos);
-        end = lineEnd < 0 ? m_event.size() : lineEnd;
+        const qsizetype lineEnd = event.indexOf(CR, pos);
+        end = lineEnd < 0 ? event.size() : lineEnd;
         pos = end + 1;
     }
-    return end > m_placeLineEnd ? m_event.mid(start, end - start) : QString();
+    return end > m_placeLineEnd ? event.mid(start, end - start).toString() : QString();
 }
 
 void RecordBuilder::flushEvent()
@@ -691,7 +698,7 @@ void RecordBuilder::flushEvent()
     }
     if (m_person || m_family || m_structure) {
         // The text goes to the model's store; the sort date is the part of it that holds the date.
-        const QString lines = m_builder.model().KeepText(m_event);
+        const QString lines = m_builder.model().KeepText(m_event.view());
         const QString date = !m_firstDate.isEmpty() ? m_firstDate
                              : m_firstDateAt >= 0   ? QString::fromRawData(lines.constData() + m_firstDateAt, m_firstDateLength)
                                                     : QString();
@@ -725,7 +732,7 @@ void RecordBuilder::commitEvents()
 
 void RecordBuilder::clearEvent()
 {
-    clearKeep(m_event);
+    m_event.clear();
     m_firstDateAt = m_firstPlaceAt = -1;
     m_firstDate.clear();
     m_firstPlace.clear();

@@ -10,12 +10,30 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <initializer_list>
 #include <vector>
 
 namespace telvor {
 
 class ReaderLog;
 class TextSource;
+
+// A growing text that keeps its room between uses: the lines of the event being read.
+class TextBuffer {
+public:
+    bool isEmpty() const { return m_chars.empty(); }
+    qsizetype size() const { return qsizetype(m_chars.size()); }
+    QStringView view() const { return QStringView(m_chars.data(), size()); }
+    void clear() { m_chars.clear(); }
+    void append(std::initializer_list<QStringView> pieces)
+    {
+        for (QStringView piece : pieces)
+            m_chars.insert(m_chars.end(), piece.utf16(), piece.utf16() + piece.size());
+    }
+
+private:
+    std::vector<char16_t> m_chars;
+};
 
 // Turns the accepted lines of each input into model content: a level-0 line opens a record, a
 // level-1 line an event whose lines are collected as text, link lines (FAMS, FAMC, CHIL, HUSB,
@@ -141,7 +159,7 @@ private:
     // The event being collected.
     QString m_level1Tag;
     QString m_level1Value;
-    QString m_event;
+    TextBuffer m_event;
     // The first DATE and PLAC values of the event, where they stand in m_event; made strings only
     // when something keeps them apart from the event.
     qsizetype m_firstDateAt = -1, m_firstDateLength = 0;
