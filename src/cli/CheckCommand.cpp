@@ -3,6 +3,7 @@
 #include "TerminalProgress.h"
 #include "reading/FileRowList.h"
 #include "reading/ProcessingDriver.h"
+#include "model/ModelCounts.h"
 #include "report/CustomTextTable.h"
 
 #include <QSet>
@@ -13,7 +14,7 @@ namespace {
 
 void printCheckHelp(QTextStream &s)
 {
-    s << "Usage: telvor-cli check [--all-messages] [--conc 0|1] [--codepage NAME] FILE...\n\n"
+    s << "Usage: telvor-cli check [--all-messages] [--conc 0|1] [--codepage NAME] [--stats] FILE...\n\n"
          "Reads all FILEs as one load (inputs numbered 1, 2, ... in the order given) and writes each\n"
          "input's log beside it as FILE.log (UTF-8, overwritten). Prints one line per input:\n"
          "  FILE: N errors, M warnings\n"
@@ -24,6 +25,8 @@ void printCheckHelp(QTextStream &s)
          "                  1 puts one space (by default the file's source program decides)\n"
          "  --codepage NAME the code page of files without a byte order mark\n"
          "                  (default windows-1252; e.g. windows-1250, ibm-850, iso-8859-2)\n"
+         "  --stats         after the inputs, print what the load built: persons, families,\n"
+         "                  records by type, citations and event references\n"
          "  --help          show this text\n\n"
          "Exit status: 0 when every input was read, 1 when any input could not be opened or held\n"
          "no valid GEDCOM data, 2 on a usage error.\n";
@@ -81,6 +84,7 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
     bool allMessages = false;
     AnsiCodePage codePage = AnsiCodePage::standard();
+    bool stats = false;
     QString conc;
     QStringList files;
     for (qsizetype i = 0; i < args.size(); ++i) {
@@ -91,6 +95,8 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         }
         if (arg == u"--all-messages") {
             allMessages = true;
+        } else if (arg == u"--stats") {
+            stats = true;
         } else if (arg == u"--conc") {
             if (i + 1 >= args.size() || (args[i + 1] != u"0" && args[i + 1] != u"1")) {
                 err << "telvor-cli check: --conc takes 0 or 1\n";
@@ -149,6 +155,8 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
         err << "telvor-cli check: stopped; the logs of the inputs read so far are complete\n";
         exitCode = ExitInputFailed;
     }
+    if (stats)
+        out << ModelCountsText(CountModel(driver.model()));
     return exitCode;
 }
 

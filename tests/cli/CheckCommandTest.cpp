@@ -105,4 +105,18 @@ TEST(CheckCommand, MessageCapAndConcOption)
     EXPECT_TRUE(log.contains(QStringLiteral("All messages have been listed.")));
 }
 
+TEST(CheckCommand, StatsCountWhatTheLoadBuilt)
+{
+    test::ScratchDir dir;
+    const QString first = dir.write(QStringLiteral("a.ged"), "0 HEAD\n0 @I1@ INDI\n1 BIRT\n2 PLAC Leeds\n2 SOUR @S1@\n"
+                                                             "0 @S1@ SOUR\n0 @N1@ NOTE x\n0 TRLR\n");
+    const QString second = dir.write(QStringLiteral("b.ged"), "0 HEAD\n0 @F1@ FAM\n1 WIFE @I1@\n0 @I1@ INDI\n1 FAMS @F1@\n0 TRLR\n");
+    const CliRun run = runCli({QStringLiteral("check"), QStringLiteral("--stats"), first, second});
+    EXPECT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_TRUE(run.out.endsWith(QStringLiteral("Persons: 2\nFamilies: 1\nRecords: 4 (HEAD 2, NOTE 1, SOUR 1)\n"
+                                                "Citations: 2\nEvent references: 2\n")))
+        << run.out.toStdString();
+    EXPECT_FALSE(runCli({QStringLiteral("check"), first}).out.contains(QStringLiteral("Persons:")));
+}
+
 } // namespace

@@ -55,6 +55,7 @@ void Model::FreeModel()
     m_links.Clear();
     m_families.Clear();
     m_persons.Clear();
+    m_texts.clear();
 }
 
 void Model::InitReportState()

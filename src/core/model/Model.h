@@ -4,6 +4,7 @@
 #include "RecordArena.h"
 #include "Records.h"
 #include "ReportRecords.h"
+#include "TextStore.h"
 
 #include <QString>
 
@@ -20,6 +21,10 @@ namespace telvor {
 // refer. Links (TIndiFam) belong to their family, EventRefs to the chain of the citation they
 // cite; LinkInfo and report-line lists only refer. The report's records live in a separate store
 // that ClearReportState empties without touching the loaded records.
+//
+// Event text: the Lines and SDate of the events the reader builds are kept in the model's text
+// store (KeepText) and refer to it without owning it, so they are valid until FreeModel like every
+// other part of a record; whoever keeps such a text beyond the model copies it first.
 //
 // Citation handles: a citation's handle is its creation number + 1 (1, 2, …), written in decimal
 // into event lines. Records are never removed while the model lives, so a handle names the same
@@ -86,6 +91,9 @@ public:
     // Puts ref at the head of an owner's LinkInfo list.
     void PrependLinkInfo(ReferenceList<EventRef> &list, EventRef *ref);
 
+    // text kept until FreeModel, as a string that refers to the model's store (see above).
+    QString KeepText(QStringView text) { return m_texts.keep(text); }
+
     // A new section appended to the report's section list.
     ReportSectionRec *AppendReportSection();
     // A new, unlinked report line.
@@ -113,6 +121,7 @@ private:
     RecordArena<Citation> m_citations;
     RecordArena<EventRef> m_eventRefs;
     RecordArena<ReferenceNode<EventRef>> m_linkInfoNodes;
+    TextStore m_texts;
 
     // The current report's records.
     RecordArena<ReportSectionRec> m_reportSections;

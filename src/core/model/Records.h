@@ -69,6 +69,11 @@ struct TIndiFam {
     QString IndiEventTag; // the person's event that names this family in a level-2 FAMC (e.g. "ADOP")
     TIndiFam *NextIndiLink = nullptr;
     TIndiFam *NextFamLink = nullptr;
+    // Bookkeeping of the builders (LinkLists.h), so that appending to a list and moving a link
+    // within it cost the same for a family of 100,000 children as for one of three: the previous
+    // link in the family's (person's) list; the first link of a list points at the last one.
+    TIndiFam *PrevIndiLink = nullptr;
+    TIndiFam *PrevFamLink = nullptr;
 };
 
 // One person. A person only referred to exists with HasData false.

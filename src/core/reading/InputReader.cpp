@@ -1,6 +1,7 @@
 #include "InputReader.h"
 
 #include "InputLogSummary.h"
+#include "RecordBuilder.h"
 #include "Version.h"
 #include "model/TextUtils.h"
 
@@ -9,11 +10,58 @@
 #include <QFileInfo>
 #include <QLocale>
 
+#include <optional>
+
 namespace telvor {
+
+namespace {
+
+// Hands every line to the record builder and to the caller's sink.
+class BothSinks final : public RecordSink {
+public:
+    BothSinks(RecordSink &first, RecordSink &second) : m_first(first), m_second(second) {}
+    void headerStarted() override
+    {
+        m_first.headerStarted();
+        m_second.headerStarted();
+    }
+    void line(const ParsedLine &line) override
+    {
+        m_first.line(line);
+        m_second.line(line);
+    }
+    void inputFinished() override
+    {
+        m_first.inputFinished();
+        m_second.inputFinished();
+    }
+    void inputStopped() override
+    {
+        m_first.inputStopped();
+        m_second.inputStopped();
+    }
+
+private:
+    RecordSink &m_first;
+    RecordSink &m_second;
+};
+
+} // namespace
 
 InputReader::InputReader(ReaderTextTable &tables, RecordSink *sink)
     : m_tables(tables), m_sink(sink)
 {
+}
+
+InputReader::~InputReader() = default;
+
+void InputReader::setModel(Model *model, NamelessNamer namer)
+{
+    m_builder.reset();
+    if (!model)
+        return;
+    m_builder = std::make_unique<RecordBuilder>(*model, &m_tables.textSource());
+    m_builder->setNamelessNamer(std::move(namer));
 }
 
 void InputReader::writeLogHeader(LogWriter &log, const QString &path, const FileIdentification &identity)
@@ -58,7 +106,16 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     }
     result.opened = true;
 
-    LineReader reader(log, m_sink, &m_tables);
+    RecordSink *sink = m_sink;
+    std::optional<BothSinks> both;
+    if (m_builder) {
+        m_builder->beginInput(&log, settings.inputNumber, QFileInfo(path).fileName());
+        if (m_sink)
+            sink = &both.emplace(*m_builder, *m_sink);
+        else
+            sink = m_builder.get();
+    }
+    LineReader reader(log, sink, &m_tables);
     reader.setStopRequest(m_stop);
     reader.setProgress(m_progress);
     LineReaderSettings readerSettings;
@@ -72,6 +129,8 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     result.stopped = lines.stopped;
     result.lines = lines.lines;
     result.concCell = lines.concCell;
+    if (m_builder)
+        result.firstPersonKey = m_builder->firstPersonKey();
     if (lines.stopped)
         return result;
 

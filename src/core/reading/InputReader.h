@@ -3,11 +3,13 @@
 #include "FileIdentification.h"
 #include "LineReader.h"
 #include "LogWriter.h"
+#include "PostReadChecks.h"
 #include "ReaderTextTable.h"
 
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace telvor {
 
@@ -29,13 +31,23 @@ struct InputReadResult {
     int warnings = 0;
     qint64 lines = 0;
     QString concCell;         // the CONC decision to store back into the row
+    QString firstPersonKey;   // the model key of the input's first person (when a model is built)
 };
+
+class Model;
+class RecordBuilder;
 
 // Reads one GEDCOM input from its file: decodes it, runs the line reader over it and writes the
 // input's log beside it.
 class InputReader {
 public:
     explicit InputReader(ReaderTextTable &tables, RecordSink *sink = nullptr);
+    ~InputReader();
+
+    // Builds the records of every input read from now on into model (one load: the model is not
+    // cleared between inputs). namer names persons without a NAME line. Without a model only the
+    // sink, if any, sees the lines.
+    void setModel(Model *model, NamelessNamer namer = {});
 
     void setStopRequest(const StopRequest *stop) { m_stop = stop; }
     void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
@@ -52,6 +64,7 @@ private:
     const StopRequest *m_stop = nullptr;
     std::function<void(qint64)> m_progress;
     AnsiCodePage m_codePage = AnsiCodePage::standard();
+    std::unique_ptr<RecordBuilder> m_builder;
 };
 
 } // namespace telvor

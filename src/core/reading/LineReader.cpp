@@ -175,8 +175,12 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
         else
             m_log.logMessage(QStringLiteral("~MNOTRLR"));
     }
-    if (!m_result.stopped && m_sink)
-        m_sink->inputFinished();
+    if (m_sink) {
+        if (m_result.stopped)
+            m_sink->inputStopped();
+        else
+            m_sink->inputFinished();
+    }
 
     m_result.concCell = m_concSpace && m_concDecided ? QStringLiteral("1") : QStringLiteral("0");
     m_result.gedcom1 = m_gedcom1;
@@ -489,8 +493,11 @@ void LineReader::checkLine(ParsedLine &line)
     else if (is(m_recordType, u"HEAD") && !m_gedcom1)
         interpretHeaderLine(line);
 
-    if (m_sink)
+    if (m_sink) {
+        line.gedcom1 = m_gedcom1;
+        line.gedcom20 = m_gedcom20;
         m_sink->line(line);
+    }
     if (line.level == 0 && is(line.tag, u"TRLR"))
         m_afterTrailer = m_trailerSeen = true;
 }

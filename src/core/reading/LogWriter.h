@@ -31,7 +31,7 @@ public:
     // terminators (continuation lines included).
     void setCurrentLine(qint64 number, QStringView text) override;
     // Messages from checks that run after reading concern no line: they echo a subject text instead.
-    void setSubject(const QString &subject);
+    void setSubject(const QString &subject) override;
     void setEchoCheck(const CharacterCheck *check) override { m_echoCheck = check; }
 
     void logMessage(const QString &key, const QString &detail = QString()) override;

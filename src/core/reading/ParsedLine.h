@@ -22,6 +22,10 @@ struct ParsedLine {
     qint64 number = 0;         // line number within the input of the line's first physical line
     int physicalLines = 1;     // the line itself plus the continuation lines joined into it
     QStringView text;          // raw text from the first character through the last terminator
+
+    // The legacy reading modes in force for this line (the record builder treats their tags apart).
+    bool gedcom1 = false;
+    bool gedcom20 = false;
 };
 
 } // namespace telvor

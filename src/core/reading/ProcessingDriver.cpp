@@ -3,6 +3,7 @@
 #include "LogWriter.h"
 #include "ReaderTextTable.h"
 #include "RecordSink.h"
+#include "model/Names.h"
 #include "model/TextUtils.h"
 #include "report/CustomTextTable.h"
 
@@ -222,6 +223,7 @@ void ProcessingDriver::readInputs()
         const qint64 bytesBefore = m_bytesBeforeInput;
         std::unique_ptr<RecordSink> sink = m_sinkFactory ? m_sinkFactory(m_model, row + 1) : nullptr;
         InputReader reader(m_tables, sink.get());
+        reader.setModel(&m_model, [this](const Indi &person) { return PersonNames(m_table).NameForNameless(person); });
         reader.setCodePage(m_codePage);
         reader.setStopRequest(&m_stop);
         reader.setProgress([this, bytesBefore](qint64 characters) {
@@ -248,6 +250,9 @@ void ProcessingDriver::readInputs()
         const InputReadResult result = reader.read(path, settings);
         if (!result.concCell.isEmpty() && !result.stopped)
             m_rows.setConcCell(row, result.concCell);
+        // The first person of an input heads a family of the report when the row asks for it.
+        if (m_rows.needToAutoOrgCell(row) != u"0" && !result.firstPersonKey.isEmpty())
+            m_rows.setNeedToAutoOrgCell(row, result.firstPersonKey);
 
         if (m_organizeLog) {
             m_organizeLog->writeLine(QStringLiteral("Number of lines:  ") + QString::number(result.lines));

@@ -14,6 +14,8 @@ public:
     virtual void line(const ParsedLine &line) = 0;
     // The input was read to its end (not called when reading was stopped).
     virtual void inputFinished() {}
+    // Reading was stopped before the end of the input; what was read so far is kept.
+    virtual void inputStopped() {}
 };
 
 } // namespace telvor

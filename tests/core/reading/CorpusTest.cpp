@@ -1,5 +1,7 @@
 #include "TestSupport.h"
 
+#include "model/Model.h"
+#include "model/ModelCounts.h"
 #include "reading/InputReader.h"
 #include "reading/ReaderTextTable.h"
 #include "report/CustomTextTable.h"
@@ -51,6 +53,65 @@ TEST(Corpus, EveryFileReadsWithoutHarm)
         EXPECT_EQ(test::readAll(copy), before) << original.toStdString();
         EXPECT_GT(result.lines, 0) << original.toStdString();
     }
+}
+
+// Every link sits in one list of its person and one of its family, of the right kinds, once.
+void expectLinksConsistent(Model &model)
+{
+    qsizetype familySide = 0;
+    model.FamilyTree.ForEach([&](const QString &, Fam *family) {
+        for (const TIndiFam *link = family->Chil; link; link = link->NextIndiLink, ++familySide) {
+            ASSERT_EQ(link->LinkToFam, family);
+            ASSERT_TRUE(IsChildLink(link->LinkType));
+        }
+        for (const TIndiFam *link = family->Spou; link; link = link->NextIndiLink, ++familySide) {
+            ASSERT_EQ(link->LinkToFam, family);
+            ASSERT_FALSE(IsChildLink(link->LinkType));
+        }
+    });
+    qsizetype personSide = 0;
+    model.PersonTree.ForEach([&](const QString &, Indi *person) {
+        for (const TIndiFam *link = person->FamC; link; link = link->NextFamLink, ++personSide)
+            ASSERT_TRUE(link->LinkToIndi == person && IsChildLink(link->LinkType));
+        for (const TIndiFam *link = person->FamS; link; link = link->NextFamLink, ++personSide)
+            ASSERT_TRUE(link->LinkToIndi == person && !IsChildLink(link->LinkType));
+    });
+    EXPECT_EQ(familySide, model.LinkCount());
+    EXPECT_EQ(personSide, model.LinkCount());
+}
+
+// All real files as one load into one model.
+TEST(Corpus, EveryFileBuildsIntoOneModel)
+{
+    const QStringList files = corpusFiles();
+    if (files.isEmpty())
+        GTEST_SKIP() << "the shared corpus is not beside this checkout";
+    CustomTextTable table;
+    table.rebuild();
+    ReaderTextTable readerTable(table);
+    Model model;
+    model.InitModel();
+    InputReader reader(readerTable);
+    reader.setModel(&model, [](const Indi &) { return QStringLiteral("?\?\?/?\?\?/"); });
+    int inputNumber = 0;
+    for (const QString &original : files) {
+        test::ScratchDir dir;
+        InputSettings settings;
+        settings.inputNumber = ++inputNumber;
+        const InputReadResult result = reader.read(dir.copyIn(original), settings);
+        table.rememberCounts();
+        EXPECT_TRUE(result.opened) << original.toStdString();
+    }
+    const ModelCounts counts = CountModel(model);
+    EXPECT_GT(counts.persons, 10000);
+    EXPECT_GT(counts.families, 1000);
+    EXPECT_GT(counts.citations, 1000);
+    EXPECT_EQ(counts.records(), model.StructureTree.Count());
+    expectLinksConsistent(model);
+    // Every person has a name after the checks.
+    model.PersonTree.ForEach([](const QString &key, Indi *person) {
+        EXPECT_FALSE(person->GedcomNames.isEmpty()) << key.toStdString();
+    });
 }
 
 } // namespace

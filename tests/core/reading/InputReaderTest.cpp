@@ -1,5 +1,6 @@
 #include "ReaderFixtures.h"
 
+#include "model/Model.h"
 #include "reading/InputReader.h"
 
 #include <gtest/gtest.h>
@@ -83,6 +84,37 @@ TEST(InputReader, AFileThatCannotBeReadIsReportedNotThrown)
     EXPECT_FALSE(result.opened);
     EXPECT_FALSE(result.error.isEmpty());
     EXPECT_FALSE(result.logWritten);
+}
+
+TEST(InputReader, BuildsTheModelAndLogsTheChecksAfterReading)
+{
+    ScratchDir dir;
+    const QString first = dir.write(QStringLiteral("first.ged"),
+                                    "0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Ann /Lee/\n1 FAMC @F1@\n0 TRLR\n");
+    const QString second = dir.write(QStringLiteral("second.ged"), "0 HEAD\n1 CHAR ASCII\n0 @I4@ INDI\n0 TRLR\n");
+    LoadTables tables;
+    RecordingSink sink;
+    Model model;
+    model.InitModel();
+    InputReader reader(tables.reader, &sink);
+    reader.setModel(&model, [](const Indi &) { return QStringLiteral("Nobody /Known/"); });
+    InputSettings settings;
+    const InputReadResult one = reader.read(first, settings);
+    settings.inputNumber = 2;
+    const InputReadResult two = reader.read(second, settings);
+
+    EXPECT_EQ(one.firstPersonKey, u"1@I1@");
+    EXPECT_EQ(two.firstPersonKey, u"2@I4@");
+    ASSERT_NE(model.FindPerson(QStringLiteral("1@I1@")), nullptr);
+    EXPECT_EQ(model.FindPerson(QStringLiteral("2@I4@"))->GedcomNames, u"Nobody /Known/");
+    EXPECT_EQ(model.StructureTree.Lookup(QStringLiteral("HEAD!2"))->SText, u"Second.ged");
+    EXPECT_FALSE(sink.lines.isEmpty()); // the caller's sink still sees the lines
+    // A message after reading echoes its subject in place of a line.
+    const QString log = QString::fromUtf8(readAll(first + QStringLiteral(".log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\nFAM @F1@\n** Error: This record is referred to, but the record has not been "
+                                            "defined. Telvor will generate the record. (#1)\n")))
+        << log.toStdString();
+    EXPECT_EQ(one.errors, 1);
 }
 
 } // namespace

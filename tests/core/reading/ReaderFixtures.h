@@ -15,13 +15,34 @@ namespace telvor::test {
 class RecordingLog : public ReaderLog {
 public:
     struct Entry {
-        qint64 line;
+        qint64 line;   // 0 for a message about a subject rather than a line
         QString key;
         QString detail;
+        QString subject;
     };
 
-    void setCurrentLine(qint64 number, QStringView) override { m_line = number; }
-    void logMessage(const QString &key, const QString &detail) override { entries.append({m_line, key, detail}); }
+    void setCurrentLine(qint64 number, QStringView) override
+    {
+        m_line = number;
+        m_subject.clear();
+    }
+    void setSubject(const QString &subject) override
+    {
+        m_line = 0;
+        m_subject = subject;
+    }
+    void logMessage(const QString &key, const QString &detail) override
+    {
+        entries.append({m_line, key, detail, m_subject});
+    }
+    QStringList subjects(const QString &key) const
+    {
+        QStringList s;
+        for (const Entry &e : entries)
+            if (e.key == key)
+                s << e.subject;
+        return s;
+    }
 
     QStringList keys() const
     {
@@ -42,6 +63,7 @@ public:
 
 private:
     qint64 m_line = 0;
+    QString m_subject;
 };
 
 // Keeps a copy of every accepted line.

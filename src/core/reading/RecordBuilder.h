@@ -1,0 +1,180 @@
+#pragma once
+
+#include "LegacyLinks.h"
+#include "PostReadChecks.h"
+#include "RecordSink.h"
+#include "model/ModelBuilder.h"
+
+#include <QHash>
+#include <QSet>
+#include <QString>
+#include <QVarLengthArray>
+
+#include <initializer_list>
+#include <vector>
+
+namespace telvor {
+
+class ReaderLog;
+class TextSource;
+
+// A growing text that keeps its room between uses: the lines of the event being read.
+class TextBuffer {
+public:
+    bool isEmpty() const { return m_chars.empty(); }
+    qsizetype size() const { return qsizetype(m_chars.size()); }
+    QStringView view() const { return QStringView(m_chars.data(), size()); }
+    void clear() { m_chars.clear(); }
+    void append(std::initializer_list<QStringView> pieces)
+    {
+        for (QStringView piece : pieces)
+            m_chars.insert(m_chars.end(), piece.utf16(), piece.utf16() + piece.size());
+    }
+
+private:
+    std::vector<char16_t> m_chars;
+};
+
+// Turns the accepted lines of each input into model content: a level-0 line opens a record, a
+// level-1 line an event whose lines are collected as text, link lines (FAMS, FAMC, CHIL, HUSB,
+// WIFE) build the person–family links with their detail, every other pointer line becomes a
+// citation referred to from its event, PLAC lines become place citations, and a few lines fill
+// the summary fields. After the last line of an input it makes the legacy formats' remaining links
+// and runs the checks after reading.
+//
+// One builder serves every input of a load: beginInput before each.
+class RecordBuilder final : public RecordSink {
+public:
+    // texts gives display texts of tags and the placeholder texts; without it tags show as they are.
+    explicit RecordBuilder(Model &model, const TextSource *texts = nullptr);
+
+    // Names persons that have no NAME line, after each input is read.
+    void setNamelessNamer(NamelessNamer namer) { m_namer = std::move(namer); }
+    // The input about to be read: where its messages go, its number (its records' keys begin with
+    // it) and its file name (the title of its header record).
+    void beginInput(ReaderLog *log, int inputNumber, const QString &fileName);
+    // The key of the input's first person record; empty when it has none.
+    const QString &firstPersonKey() const { return m_firstPersonKey; }
+
+    void headerStarted() override;
+    void line(const ParsedLine &line) override;
+    void inputFinished() override;
+    void inputStopped() override;
+
+private:
+    // The fields of one line that building uses; GEDCOM 1 lines are rewritten into these.
+    struct Line {
+        int level = 0;
+        QStringView xref;
+        QStringView tag;
+        QStringView value;
+        QStringView pointer;
+    };
+
+    // A pointer line not yet closed, or the link line whose detail is being collected.
+    struct OpenPointer {
+        int level = 0;
+        QString tag;     // the part after the last "." of a user-tag path
+        QString value;
+        QString key;     // input number + pointer
+        QString text;    // subordinate lines joined by CR, with relative levels
+        qint64 detailPriority = 0;
+        QString detail;
+        QVarLengthArray<Citation *, 4> nested; // citations of pointer lines closed inside this one
+        bool link = false;
+    };
+
+    void process(const Line &line);
+    bool expandGedcom1Line(const ParsedLine &line);
+    bool gedcom1Link(const Line &line);
+    bool gedcom20Link(const Line &line);
+    bool linkLine(const Line &line);
+
+    void beginRecord(const Line &line);
+    void event(const Line &line);
+
+    void startLinkMode(int level, QStringView tag);
+    void endLinkMode();
+    void pushPointer(const Line &line);
+    void addSubordinateLine(const Line &line);
+    void closePointersFrom(int level);
+    void closeTopPointer();
+    void flushEvent();
+    void clearEvent();
+    void finishText();
+    void applyEventFamilies();
+
+    // Appends a line to the event; returns where its value begins in the event text.
+    qsizetype appendEventLine(int level, QStringView tag, QStringView value, QStringView pointer);
+    void commitEvents();
+    const QString &firstDate();
+    const QString &firstPlace();
+    const QString &intern(QStringView text);
+    const QString &keyFor(QStringView pointer);
+    Citation *placeCitation(QStringView place);
+    QString placeExtra() const;
+    RefOwner recordOwner();
+    void setStructure(Structure0 *structure);
+    QString displayText(const QString &tag);
+    // The text and value of a reference made from the current event: its typed text when the
+    // event's value holds joined TYPE, ROLE or RELA parts, else the tag's display text and the value.
+    std::pair<QString, QString> eventTextAndValue();
+    QString customText(const char *key, const char *fallback) const;
+
+    ModelBuilder m_builder;
+    const TextSource *m_texts;
+    NamelessNamer m_namer;
+    LegacyLinks m_legacy;
+    ReaderLog *m_log = nullptr;
+    QString m_inputPrefix = QStringLiteral("1");
+    QString m_fileName;
+    QString m_firstPersonKey;
+    QHash<QString, QString> m_displayTexts;
+    QSet<QString> m_interned;                   // tags and record types, shared by every use
+    QString m_recentInterned[64];
+    QHash<QString, Citation *> m_placeCitations; // place name → its citation, for this input
+    QString m_keyBuffer;
+    QString m_unspecifiedSource;
+    QString m_unspecifiedPlace;
+    bool m_gedcom1 = false;
+    bool m_gedcom20 = false;
+
+    // The record being read.
+    QString m_recordType;
+    Indi *m_person = nullptr;
+    Fam *m_family = nullptr;
+    Structure0 *m_structure = nullptr;
+    Citation *m_structureCitation = nullptr; // owns the references made from m_structure
+    Structure0 *m_header = nullptr;
+    int m_births = 0, m_deaths = 0, m_marriages = 0, m_divorces = 0;
+    bool m_birthDateTaken = false, m_deathDateTaken = false, m_marriageDateTaken = false, m_divorceDateTaken = false;
+    bool m_sexSeen = false;
+    qint64 m_titlePriority = 0;
+    bool m_placeDefinition = false;
+    std::vector<std::pair<QString, QString>> m_eventFamilies; // (event tag, family key) of the person
+
+    // The events of the record read so far, stored together when the record ends.
+    std::vector<TEventLines> m_recordEvents;
+
+    // The event being collected.
+    QString m_level1Tag;
+    QString m_level1Value;
+    TextBuffer m_event;
+    // The first DATE and PLAC values of the event, where they stand in m_event; made strings only
+    // when something keeps them apart from the event.
+    qsizetype m_firstDateAt = -1, m_firstDateLength = 0;
+    qsizetype m_firstPlaceAt = -1, m_firstPlaceLength = 0;
+    QString m_firstDate;
+    QString m_firstPlace;
+    qsizetype m_placeLineEnd = -1;     // where the event's first level-2 PLAC line ends in m_event
+    Citation *m_placeCitation = nullptr;
+    QString m_gedcom1Event;             // the event a GEDCOM 1 date or place line opened
+    QString m_gedcom20Spouse;           // the spouse an RFN under HUSB or WIFE named
+
+    // Open pointer lines; entries above m_depth are kept for their buffers.
+    std::vector<OpenPointer> m_stack;
+    int m_depth = 0;
+    bool m_linkMode = false;
+};
+
+} // namespace telvor
