@@ -56,7 +56,7 @@ void InputLogSummary::writeFtwMappings(const QHash<QString, qint64> &mappings)
     m_log.writeLine();
 }
 
-void InputLogSummary::writeTagsAndLineTotals(const LineReaderResult &lines)
+QHash<QString, qint64> InputLogSummary::writeTagsAndLineTotals(const LineReaderResult &lines)
 {
     std::vector<TagGrowth> records;
     std::vector<TagGrowth> pointers;
@@ -107,6 +107,11 @@ void InputLogSummary::writeTagsAndLineTotals(const LineReaderResult &lines)
     plus(QStringLiteral("Other lines:  "), lines.lines - tagged - lines.blankLines - lines.invalidLines -
                                                lines.taggedAfterTrailer - lines.untaggedAfterTrailer);
     m_log.writeLine(QStringLiteral("Equals total number of lines:  ") + QString::number(lines.lines));
+
+    QHash<QString, qint64> recordCounts;
+    for (const TagGrowth &g : records)
+        recordCounts.insert(g.tag, g.count);
+    return recordCounts;
 }
 
 } // namespace telvor

@@ -23,7 +23,8 @@ public:
     void writeFtwMappings(const QHash<QString, qint64> &mappings);
     // Writes "Summary of GEDCOM Tags" and the line totals from the counts the tags gained during this
     // input; afterwards the table remembers its counts, so that the next input counts from there.
-    void writeTagsAndLineTotals(const LineReaderResult &lines);
+    // Returns how many records of each type the input had.
+    QHash<QString, qint64> writeTagsAndLineTotals(const LineReaderResult &lines);
 
 private:
     LogWriter &m_log;

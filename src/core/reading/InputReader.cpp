@@ -3,6 +3,7 @@
 #include "InputLogSummary.h"
 #include "RecordBuilder.h"
 #include "Version.h"
+#include "model/Model.h"
 #include "model/TextUtils.h"
 
 #include <QDateTime>
@@ -58,6 +59,7 @@ InputReader::~InputReader() = default;
 void InputReader::setModel(Model *model, NamelessNamer namer)
 {
     m_builder.reset();
+    m_model = model;
     if (!model)
         return;
     m_builder = std::make_unique<RecordBuilder>(*model, &m_tables.textSource());
@@ -95,7 +97,8 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     LogWriter log(m_tables);
     result.logPath = path + QStringLiteral(".log");
     result.logWritten = log.open(result.logPath);
-    writeLogHeader(log, path, identifyFile(path, m_codePage));
+    const FileIdentification identity = identifyFile(path, m_codePage);
+    writeLogHeader(log, path, identity);
 
     DecodedInput decoded = decodeInputFile(path, m_codePage);
     if (!decoded.error.isEmpty()) {
@@ -140,9 +143,63 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     InputLogSummary summary(log, m_tables.table());
     if (lines.ftwText)
         summary.writeFtwMappings(lines.ftwMappings);
-    summary.writeTagsAndLineTotals(lines);
+    const QHash<QString, qint64> records = summary.writeTagsAndLineTotals(lines);
     log.writeLine(QStringLiteral("Processing time: ") + QString::number(timer.elapsed() / 1000.0, 'f', 3) + QStringLiteral(" secs"));
+    addHeaderSummary(settings.inputNumber, path, identity, lines, records, log, result.logWritten);
     return result;
+}
+
+// The header record of the input gets what its log says in short, for the report's file headers.
+void InputReader::addHeaderSummary(int inputNumber, const QString &path, const FileIdentification &identity,
+                                   const LineReaderResult &lines, const QHash<QString, qint64> &records,
+                                   const LogWriter &log, bool logWritten)
+{
+    if (!m_model)
+        return;
+    Structure0 *header = m_model->FindOrCreateStructure(QStringLiteral("HEAD!") + QString::number(inputNumber));
+    const auto add = [&](const QString &line) { header->EventLines.append({QStringLiteral("z"), line}); };
+    const auto count = [&](const char *tag) { return QString::number(records.value(QString::fromLatin1(tag))); };
+    const QFileInfo info(path);
+
+    add(QStringLiteral("1 ~TPATH ") + info.absoluteFilePath());
+    add(QStringLiteral("1 ~TBOM ") + identity.byteOrderMark);
+    add(QStringLiteral("1 ~TSIZE ") + GroupedNumber(lines.lines) + QStringLiteral(" lines, ") + FileSizeText(info.size()));
+    if (lines.gedcom1)
+        add(QStringLiteral("1 ~TCOU ") + count("INDI") + QStringLiteral(" II (People), ") + count("FAM") +
+            QStringLiteral(" FI (Families)"));
+    else
+        add(QStringLiteral("1 ~TCOU ") + count("INDI") + QStringLiteral(" INDI (People), ") + count("FAM") +
+            QStringLiteral(" FAM (Families), ") + count("SOUR") + QStringLiteral(" SOUR (Sources), ") + count("REPO") +
+            QStringLiteral(" REPO (Repositories)"));
+    add(QStringLiteral("1 *"));
+    if (!lines.gedcom1)
+        add(lines.concCell == u"1"
+                ? QStringLiteral("1 * This file is assumed to handle the CONC (concatenate) tag incorrectly by appending 1 "
+                                 "space to the line. If you find that some notes have extra spaces in them, then you can "
+                                 "try changing the assumed CONC value in the GEDCOMs page of the Organize window from 1 to 0.")
+                : QStringLiteral("1 * This file is assumed to handle the CONC (concatenate) tag correctly by appending 0 "
+                                 "spaces to the line. If you find that some notes are missing spaces in them, then you can "
+                                 "try changing the assumed CONC value in the GEDCOMs page of the Organize window from 0 to 1."));
+    if (log.summaryLines().isEmpty()) {
+        add(QStringLiteral("1 * No problems to report."));
+    } else {
+        add(QStringLiteral("1 *"));
+        add(QStringLiteral("1 * ") + m_tables.customText(QStringLiteral("~TSUM")) + u' ' +
+            m_tables.customText(QStringLiteral("~TMESS")) + u':');
+        for (const QString &line : log.summaryLines())
+            add(QStringLiteral("1 * ") + line);
+        add(QStringLiteral("1 *"));
+        add(QStringLiteral("1 * Total number of Errors:  ") + QString::number(log.errorCount()));
+        add(QStringLiteral("1 * Total number of Warnings:  ") + QString::number(log.warningCount()));
+    }
+    add(QStringLiteral("1 *"));
+    if (logWritten) {
+        add(QStringLiteral("1 * ") + m_tables.customText(QStringLiteral("~TSEELOG")));
+    } else {
+        add(QStringLiteral("1 * The log file normally has the full details, but Telvor could not create the log file this time."));
+        add(QStringLiteral("1 * Maybe you had the log file opened for editing in another program? If so, close it and try again:"));
+    }
+    add(QStringLiteral("1 FILE ") + info.absoluteFilePath() + QStringLiteral(".log"));
 }
 
 } // namespace telvor

@@ -58,6 +58,9 @@ public:
 
 private:
     void writeLogHeader(LogWriter &log, const QString &path, const FileIdentification &identity);
+    void addHeaderSummary(int inputNumber, const QString &path, const FileIdentification &identity,
+                          const LineReaderResult &lines, const QHash<QString, qint64> &records, const LogWriter &log,
+                          bool logWritten);
 
     ReaderTextTable &m_tables;
     RecordSink *m_sink;
@@ -65,6 +68,7 @@ private:
     std::function<void(qint64)> m_progress;
     AnsiCodePage m_codePage = AnsiCodePage::standard();
     std::unique_ptr<RecordBuilder> m_builder;
+    Model *m_model = nullptr;
 };
 
 } // namespace telvor

@@ -178,6 +178,7 @@ void LogWriter::writeMessageSummary()
             lines.append(line + QStringLiteral(" (") + QString::number(m_inputCounts.value(key)) + u')');
         }
         logSortOrder().sort(lines);
+        m_summaryLines = lines;
         for (const QString &line : std::as_const(lines))
             writeLine(line);
         writeLine();

@@ -44,6 +44,8 @@ public:
     // How often each key was logged for this input (listed or not).
     const QHash<QString, int> &inputMessageCounts() const { return m_inputCounts; }
     bool capExceeded() const { return m_capExceeded; }
+    // The sorted lines of the message summary, once it is written.
+    const QStringList &summaryLines() const { return m_summaryLines; }
 
 private:
     void echoCurrentLine();
@@ -64,6 +66,7 @@ private:
 
     QHash<QString, int> m_inputCounts;
     QStringList m_summaryOrder;
+    QStringList m_summaryLines;
     int m_errors = 0;
     int m_warnings = 0;
 };

@@ -2,6 +2,9 @@
 
 #include "model/Model.h"
 #include "reading/InputReader.h"
+#include "model/Model.h"
+
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -115,6 +118,37 @@ TEST(InputReader, BuildsTheModelAndLogsTheChecksAfterReading)
                                             "defined. Telvor will generate the record. (#1)\n")))
         << log.toStdString();
     EXPECT_EQ(one.errors, 1);
+}
+
+} // namespace
+
+namespace {
+
+TEST(InputReader, HeaderRecordSummarisesTheLog)
+{
+    ScratchDir dir;
+    const QString path = dir.write(QStringLiteral("s.ged"), "0 HEAD\n1 SOUR FTM\n1 CHAR ASCII\n0 @I1@ INDI\n1 name A /B/\n"
+                                                            "0 @S1@ SOUR\n0 TRLR\n");
+    LoadTables tables;
+    Model model;
+    model.InitModel();
+    InputReader reader(tables.reader);
+    reader.setModel(&model);
+    InputSettings settings;
+    settings.inputNumber = 3;
+    reader.read(path, settings);
+    const Structure0 *header = model.FindOrCreateStructure(QStringLiteral("HEAD!3"));
+    QStringList lines;
+    for (const TEventLines &event : header->EventLines)
+        if (event.SDate == u"z")
+            lines << event.Lines;
+    ASSERT_GE(lines.size(), 10);
+    EXPECT_EQ(lines[0], QStringLiteral("1 ~TPATH ") + QFileInfo(path).absoluteFilePath());
+    EXPECT_EQ(lines[2], QStringLiteral("1 ~TSIZE 7 lines, 75 bytes"));
+    EXPECT_EQ(lines[3], QStringLiteral("1 ~TCOU 1 INDI (People), 0 FAM (Families), 1 SOUR (Sources), 0 REPO (Repositories)"));
+    EXPECT_TRUE(lines[5].contains(QStringLiteral("incorrectly by appending 1 space")));
+    EXPECT_TRUE(lines.contains(QStringLiteral("1 * Total number of Errors:  1")));
+    EXPECT_EQ(lines.last(), QStringLiteral("1 FILE ") + QFileInfo(path).absoluteFilePath() + QStringLiteral(".log"));
 }
 
 } // namespace
