@@ -324,9 +324,8 @@ bool RecordBuilder::expandGedcom1Line(const ParsedLine &parsed)
 void RecordBuilder::process(const Line &line)
 {
     const int level = line.level;
-    const QStringView last = lastSegment(line.tag);
     // Extended-location lines deep inside an event only count as tags.
-    if (level >= 3 && is(last, u"_LOC"))
+    if (level >= 3 && is(lastSegment(line.tag), u"_LOC"))
         return;
     if (m_linkMode && level <= m_stack[0].level)
         endLinkMode();
