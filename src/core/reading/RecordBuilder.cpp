@@ -324,9 +324,8 @@ bool RecordBuilder::expandGedcom1Line(const ParsedLine &parsed)
 void RecordBuilder::process(const Line &line)
 {
     const int level = line.level;
-    const QStringView last = lastSegment(line.tag);
     // Extended-location lines deep inside an event only count as tags.
-    if (level >= 3 && is(last, u"_LOC"))
+    if (level >= 3 && is(lastSegment(line.tag), u"_LOC"))
         return;
     if (m_linkMode && level <= m_stack[0].level)
         endLinkMode();
@@ -509,8 +508,7 @@ void RecordBuilder::pushPointer(const Line &line)
     entry.level = line.level;
     entry.tag = intern(lastSegment(line.tag));
     assign(entry.value, line.value);
-    assign(entry.key, m_inputPrefix);
-    appendPieces(entry.key, {line.pointer});
+    setKey(entry.key, line.pointer);
     clearKeep(entry.text);
     entry.detailPriority = NoPriority;
     clearKeep(entry.detail);
@@ -594,7 +592,8 @@ void RecordBuilder::closeTopPointer()
     }
 
     if (!entry.nested.isEmpty()) {
-        const QString text = entry.value.isEmpty() ? displayText(entry.tag) : typedText(entry.value);
+        // A pointer line's value is empty unless TYPE, ROLE or RELA lines were joined into it.
+        const QString text = entry.value.contains(JoinedPart) ? typedText(entry.value) : displayText(entry.tag);
         for (Citation *inner : std::as_const(entry.nested))
             m_builder.AddEventRef(entry.tag, text, QString(), QString(), inner, RefOwner::of(citation), QString(), QString());
     }
@@ -647,15 +646,20 @@ const QString &RecordBuilder::intern(QStringView text)
 
 const QString &RecordBuilder::keyFor(QStringView pointer)
 {
-    // The buffer is shared once a new record took it as its key: then it starts afresh, once.
+    setKey(m_keyBuffer, pointer);
+    return m_keyBuffer;
+}
+
+// key = input number + pointer, in a buffer that is reused unless a new record took it as its key.
+void RecordBuilder::setKey(QString &key, QStringView pointer) const
+{
     const qsizetype size = m_inputPrefix.size() + pointer.size();
-    if (!m_keyBuffer.isDetached() || m_keyBuffer.capacity() < size)
-        m_keyBuffer = QString(std::max<qsizetype>(size, 24), Qt::Uninitialized);
-    m_keyBuffer.resize(size);
-    char16_t *out = reinterpret_cast<char16_t *>(m_keyBuffer.data());
+    if (!key.isDetached() || key.capacity() < size)
+        key = QString(std::max<qsizetype>(size, 24), Qt::Uninitialized);
+    key.resize(size);
+    char16_t *out = reinterpret_cast<char16_t *>(key.data());
     out = std::copy(m_inputPrefix.utf16(), m_inputPrefix.utf16() + m_inputPrefix.size(), out);
     std::copy(pointer.utf16(), pointer.utf16() + pointer.size(), out);
-    return m_keyBuffer;
 }
 
 Citation *RecordBuilder::placeCitation(QStringView place)

@@ -111,6 +111,7 @@ private:
     const QString &firstPlace();
     const QString &intern(QStringView text);
     const QString &keyFor(QStringView pointer);
+    void setKey(QString &key, QStringView pointer) const;
     Citation *placeCitation(QStringView place);
     QString placeExtra() const;
     RefOwner recordOwner();

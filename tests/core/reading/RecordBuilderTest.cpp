@@ -309,6 +309,18 @@ TEST(RecordBuilder, LinksFromEitherSideMeet)
     EXPECT_EQ(f2->Spou->LinkType, TIndiFamLink::WIFE);
 }
 
+TEST(RecordBuilder, AChildNamedFirstByItsFamilyIsOneConfirmedLink)
+{
+    ModelLoad load;
+    load.read(gedcom(QStringLiteral("0 @F1@ FAM\n1 HUSB @I1@\n1 CHIL @I2@\n0 @I1@ INDI\n1 FAMS @F1@\n0 @I2@ INDI\n1 FAMC @F1@\n")));
+    const Fam *family = load.family("1@F1@");
+    ASSERT_NE(family->Chil, nullptr);
+    EXPECT_EQ(family->Chil->NextIndiLink, nullptr);
+    EXPECT_EQ(family->Chil->LinkType, TIndiFamLink::FAMC_CHIL);
+    EXPECT_EQ(load.model.LinkCount(), 2);
+    EXPECT_TRUE(load.log.entries.isEmpty()) << load.log.keys().join(u' ').toStdString();
+}
+
 TEST(RecordBuilder, ConfirmedLinksMoveToTheEndOfTheConfirmingList)
 {
     ModelLoad load;
@@ -372,6 +384,24 @@ TEST(RecordBuilder, UserTagPathsAndLocations)
     EXPECT_EQ(eventTexts(person->EventLines)[0], QStringLiteral("1 _MILT | 2 _MILT.DATE 1916 | 2 _MILT.PLAC Somme | 2 SOUR ") +
                                                     HandleMark + handleOf(page));
     EXPECT_EQ(load.citation(QStringLiteral("1@L1@")), nullptr);
+}
+
+TEST(RecordBuilder, AStoppedInputKeepsWhatWasReadWithoutChecks)
+{
+    ModelLoad load;
+    load.builder.beginInput(&load.log, 1, QStringLiteral("stopped.ged"));
+    LineReader reader(load.log, &load.builder, &load.tags.reader);
+    int lines = 0;
+    reader.setStopCheck([&] { return ++lines == 8; }); // right after the PLAC line
+    const LineReaderResult result =
+        reader.read(gedcom(QStringLiteral("0 @I1@ INDI\n1 FAMC @F7@\n1 BIRT\n2 PLAC Hull\n0 @I2@ INDI\n1 NAME Late /One/\n")),
+                    LineReaderSettings());
+    EXPECT_TRUE(result.stopped);
+    const Indi *person = load.person("1@I1@");
+    ASSERT_NE(person, nullptr);
+    EXPECT_EQ(eventTexts(person->EventLines), QStringList{s("1 BIRT | 2 PLAC Hull")});
+    EXPECT_EQ(load.person("1@I2@"), nullptr);
+    EXPECT_EQ(load.log.count(s("~MMISSID")), 0); // the missing family is not reported after a stop
 }
 
 TEST(RecordBuilder, TheLastEventAndOpenPointersCloseAtTheEnd)

@@ -1,0 +1,37 @@
+// Any bytes as a GEDCOM input, built into a model with the checks after reading.
+#include "model/Model.h"
+#include "reading/LineReader.h"
+#include "reading/LogWriter.h"
+#include "reading/ReaderTextTable.h"
+#include "reading/RecordBuilder.h"
+#include "report/CustomTextTable.h"
+
+#include <cstddef>
+#include <cstdint>
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
+{
+    static telvor::CustomTextTable *table = [] {
+        auto *t = new telvor::CustomTextTable;
+        t->rebuild();
+        return t;
+    }();
+    telvor::ReaderTextTable readerTable(*table);
+    telvor::LogWriter log(readerTable);
+    log.open(QStringLiteral("/dev/null"));
+    telvor::Model model;
+    model.InitModel();
+    telvor::RecordBuilder builder(model, table);
+    builder.setNamelessNamer([](const telvor::Indi &) { return QStringLiteral("A /B/"); });
+    builder.beginInput(&log, 1, QStringLiteral("fuzz.ged"));
+    telvor::LineReader reader(log, &builder, &readerTable);
+    telvor::DecodedInput decoded =
+        telvor::decodeInput(QByteArrayView(reinterpret_cast<const char *>(data), qsizetype(size)));
+    telvor::LineReaderSettings settings;
+    settings.mark = decoded.mark;
+    settings.replacementMode = decoded.replacementMode;
+    reader.read(std::move(decoded.text), settings);
+    log.writeMessageSummary();
+    table->resetCounts();
+    return 0;
+}
