@@ -390,9 +390,25 @@ TEST(RecordBuilder, AStoppedInputKeepsWhatWasReadWithoutChecks)
 {
     ModelLoad load;
     load.builder.beginInput(&load.log, 1, QStringLiteral("stopped.ged"));
-    LineReader reader(load.log, &load.builder, &load.tags.reader);
-    int lines = 0;
-    reader.setStopCheck([&] { return ++lines == 8; }); // right after the PLAC line
+    // A stop requested as the PLAC line is handed on ends reading right after it.
+    StopRequest stop;
+    struct StopAfterLineEight : RecordSink {
+        RecordSink *builder;
+        StopRequest *stop;
+        void headerStarted() override { builder->headerStarted(); }
+        void line(const ParsedLine &l) override
+        {
+            builder->line(l);
+            if (l.number == 8)
+                stop->request();
+        }
+        void inputFinished() override { builder->inputFinished(); }
+        void inputStopped() override { builder->inputStopped(); }
+    } sink;
+    sink.builder = &load.builder;
+    sink.stop = &stop;
+    LineReader reader(load.log, &sink, &load.tags.reader);
+    reader.setStopRequest(&stop);
     const LineReaderResult result =
         reader.read(gedcom(QStringLiteral("0 @I1@ INDI\n1 FAMC @F7@\n1 BIRT\n2 PLAC Hull\n0 @I2@ INDI\n1 NAME Late /One/\n")),
                     LineReaderSettings());
