@@ -1,5 +1,8 @@
 #include "DateOrder.h"
 
+#include <iterator>
+#include <map>
+
 namespace telvor {
 
 namespace {
@@ -38,56 +41,34 @@ std::vector<int> OrderByDateWithRestarts(const std::vector<DatedEntry> &entries,
                                          const std::function<void(int moved, int earlier)> &report)
 {
     const int n = int(entries.size());
-    // The whole list, and the chain of its Dated entries in list order: the last Dated entry before
-    // any position is then one step away.
     IndexList all;
-    IndexList dated;
     all.prev.resize(n);
     all.next.resize(n);
-    dated.prev.assign(n, -1);
-    dated.next.assign(n, -1);
-    int lastDated = -1;
     for (int i = 0; i < n; ++i) {
         all.prev[i] = i - 1;
         all.next[i] = i + 1 < n ? i + 1 : -1;
-        if (entries[i].kind == DatedEntry::Kind::Dated) {
-            dated.prev[i] = lastDated;
-            if (lastDated >= 0)
-                dated.next[lastDated] = i;
-            else
-                dated.head = i;
-            lastDated = i;
-        }
     }
     all.head = n > 0 ? 0 : -1;
 
-    // A walk from the start passes every entry before the first move without a change, and after a
-    // move of entry e before entry l it reaches e again with the Dated entry before l as its last
-    // one: that is where it resumes.
-    int current = all.head;
-    int last = -1; // the last Dated entry passed
-    while (current >= 0) {
+    // The walk reaches the entries in their first order: everything it passed is in order, so an
+    // entry out of order travels back over exactly the passed Dated entries that sort after it and
+    // comes to rest just before the first of them. The passed Dated entries, by date and then in
+    // list order (which a multimap keeps for equal keys), find that place in logarithmic time.
+    std::multimap<QString, int> passed;
+    for (int current = 0; current < n; ++current) {
         const DatedEntry &entry = entries[current];
-        if (entry.kind == DatedEntry::Kind::Undated) {
-            current = all.next[current];
+        if (entry.kind == DatedEntry::Kind::Undated)
             continue;
-        }
-        if (last >= 0 && entry.date < entries[last].date) {
+        const auto firstLater = passed.upper_bound(entry.date);
+        if (firstLater != passed.end()) {
+            // One report per entry moved, naming the entry it was found out of order with.
             if (report)
-                report(current, last);
+                report(current, std::prev(passed.end())->second);
             all.remove(current);
-            all.insertBefore(last, current);
-            const int before = dated.prev[last];
-            if (entry.kind == DatedEntry::Kind::Dated) {
-                dated.remove(current);
-                dated.insertBefore(last, current);
-            }
-            last = before;
-            continue; // the same entry, at its new place
+            all.insertBefore(firstLater->second, current);
         }
         if (entry.kind == DatedEntry::Kind::Dated)
-            last = current;
-        current = all.next[current];
+            passed.emplace_hint(firstLater, entry.date, current);
     }
 
     std::vector<int> order;

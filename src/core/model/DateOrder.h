@@ -21,11 +21,12 @@ struct DatedEntry {
 
 // Orders entries the way a walk does that keeps the last Dated entry it passed and, on meeting an
 // entry that sorts before it, moves that entry just before it and starts again from the first
-// entry. report(moved, earlier) is called for each move with indices into entries, in the order
-// the moves happen. Returns the final order as indices into entries.
+// entry. Returns the final order as indices into entries.
 //
-// The walk is not repeated from the start: after a move it resumes where the repeated walk would
-// first differ, so the cost is the length of the list plus the number of moves.
+// The walk is not repeated: each entry finds its place among those passed in logarithmic time, so
+// a family listed in reverse birth order costs n log n, not n². For the same reason an entry that
+// travels back over several others is reported once, not once per step: report(moved, earlier) is
+// called for each entry that moves, with the entry it was first found out of order with.
 std::vector<int> OrderByDateWithRestarts(const std::vector<DatedEntry> &entries,
                                          const std::function<void(int moved, int earlier)> &report);
 

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <random>
 
 using namespace telvor;
@@ -52,7 +53,21 @@ Outcome resumingWalk(const std::vector<DatedEntry> &entries)
     return outcome;
 }
 
-TEST(DateOrder, ResumingGivesTheSameMovesAsRestarting)
+// The restarting walk's moves, each entry's first one only.
+std::vector<std::pair<int, int>> firstMoves(const std::vector<std::pair<int, int>> &moves)
+{
+    std::vector<std::pair<int, int>> first;
+    std::vector<int> seen;
+    for (const auto &move : moves) {
+        if (std::find(seen.begin(), seen.end(), move.first) != seen.end())
+            continue;
+        seen.push_back(move.first);
+        first.push_back(move);
+    }
+    return first;
+}
+
+TEST(DateOrder, ResumingGivesTheOrderOfRestartingWithOneReportPerMovedEntry)
 {
     std::mt19937 rng(7);
     for (int round = 0; round < 3000; ++round) {
@@ -67,7 +82,7 @@ TEST(DateOrder, ResumingGivesTheSameMovesAsRestarting)
         const Outcome expected = restartingWalk(entries);
         const Outcome actual = resumingWalk(entries);
         ASSERT_EQ(actual.order, expected.order) << "round " << round;
-        ASSERT_EQ(actual.moves, expected.moves) << "round " << round;
+        ASSERT_EQ(actual.moves, firstMoves(expected.moves)) << "round " << round;
     }
 }
 
@@ -78,6 +93,17 @@ TEST(DateOrder, EqualDatesKeepTheirOrderAndUndatedEntriesStayBehindTheirPredeces
     const Outcome outcome = resumingWalk(entries);
     EXPECT_EQ(outcome.order, (std::vector<int>{2, 3, 0, 1}));
     EXPECT_EQ(outcome.moves, (std::vector<std::pair<int, int>>{{2, 0}, {3, 0}}));
+}
+
+TEST(DateOrder, ReverseOrderMovesEveryEntryOnce)
+{
+    std::vector<DatedEntry> entries;
+    for (int i = 0; i < 5; ++i)
+        entries.push_back({Kind::Dated, QString::number(1900 - i)});
+    const Outcome outcome = resumingWalk(entries);
+    EXPECT_EQ(outcome.order, (std::vector<int>{4, 3, 2, 1, 0}));
+    // Each is first found out of order with the latest entry passed, the one of 1900.
+    EXPECT_EQ(outcome.moves, (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}, {3, 0}, {4, 0}}));
 }
 
 TEST(LinkLists, MovesKeepBothDirectionsRight)

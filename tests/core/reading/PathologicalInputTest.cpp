@@ -12,6 +12,16 @@ namespace {
 
 QString header() { return QStringLiteral("0 HEAD\n1 CHAR ASCII\n"); }
 
+// The i-th of n dates that fall day by day backwards from a date some 80 years after 1000.
+QString reverseOrderDate(int i, int n)
+{
+    static const char *const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
+                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
+    const int k = n - 1 - i;
+    return QString::number(1 + k % 28) + u' ' + QString::fromLatin1(months[(k / 28) % 12]) + u' ' +
+           QString::number(1000 + k / 336);
+}
+
 TEST(PathologicalInput, DeepNestingAttempts)
 {
     QString text = header() + QStringLiteral("0 @I1@ INDI\n");
@@ -68,14 +78,9 @@ TEST(PathologicalInput, FamilyWithHundredThousandChildrenOutOfBirthOrder)
         text += QStringLiteral("1 CHIL @I") + QString::number(i) + QStringLiteral("@\n");
     // Born in the reverse of the order the family lists them: every child a day before the one
     // listed ahead of it.
-    static const char *const months[] = {"JAN", "FEB", "MAR", "APR", "MAY", "JUN",
-                                         "JUL", "AUG", "SEP", "OCT", "NOV", "DEC"};
-    for (int i = 0; i < children; ++i) {
-        const int k = children - 1 - i;
+    for (int i = 0; i < children; ++i)
         text += QStringLiteral("0 @I") + QString::number(i) + QStringLiteral("@ INDI\n1 BIRT\n2 DATE ") +
-                QString::number(1 + k % 28) + u' ' + QString::fromLatin1(months[(k / 28) % 12]) + u' ' +
-                QString::number(1000 + k / 336) + QStringLiteral("\n1 FAMC @F1@\n");
-    }
+                reverseOrderDate(i, children) + QStringLiteral("\n1 FAMC @F1@\n");
     text += QStringLiteral("0 TRLR\n");
     ModelLoad load;
     load.read(text);
@@ -91,9 +96,10 @@ TEST(PathologicalInput, PersonWithTenThousandFamilies)
     QString text = header() + QStringLiteral("0 @I1@ INDI\n1 SEX M\n");
     for (int i = 0; i < families; ++i)
         text += QStringLiteral("1 FAMS @F") + QString::number(i) + QStringLiteral("@\n");
+    // Each marriage a day before the one listed ahead of it.
     for (int i = 0; i < families; ++i)
         text += QStringLiteral("0 @F") + QString::number(i) + QStringLiteral("@ FAM\n1 HUSB @I1@\n1 MARR\n2 DATE ") +
-                QString::number(3000 - i / 12) + u'\n';
+                reverseOrderDate(i, families) + u'\n';
     text += QStringLiteral("0 TRLR\n");
     ModelLoad load;
     load.read(text);

@@ -208,7 +208,8 @@ TEST(PostReadChecks, LongListsStayCheap)
     EXPECT_EQ(ownFamilyKeys(load.person("1@I0@")).size(), children / 10);
     EXPECT_EQ(load.log.count(s("~MDUPLINK")), 0);
     // The eldest moved before each of the others once.
-    EXPECT_EQ(load.log.count(s("~MCHILORD")), children - 1);
+    // The eldest travels back over all the others in one move, reported once.
+    EXPECT_EQ(load.log.count(s("~MCHILORD")), 1);
 }
 
 } // namespace
