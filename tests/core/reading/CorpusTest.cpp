@@ -6,7 +6,9 @@
 #include "reading/ReaderTextTable.h"
 #include "report/CustomTextTable.h"
 
+#include <QDir>
 #include <QDirIterator>
+#include <QHash>
 #include <QFileInfo>
 
 #include <gtest/gtest.h>
@@ -28,24 +30,52 @@ QStringList corpusFiles()
     return files;
 }
 
-// Every real file reads to its end: a log beside a copy of it, the copy unchanged.
+// The number of INDI records the corpus list gives for each file, by its path in the corpus.
+QHash<QString, int> listedPersonCounts()
+{
+    QHash<QString, int> counts;
+    const QStringList lines =
+        QString::fromUtf8(test::readAll(test::corpusDir() + QStringLiteral("/SOURCES.tsv"))).split(u'\n');
+    for (const QString &line : lines) {
+        const QStringList fields = line.split(u'\t');
+        bool isNumber = false;
+        const int persons = fields.size() > 10 ? fields[10].toInt(&isNumber) : 0;
+        if (isNumber)
+            counts.insert(fields[0], persons);
+    }
+    return counts;
+}
+
+// Every real file reads to its end, alone: a log beside a copy of it, the copy unchanged, and as
+// many persons read as the corpus list counts INDI records.
 TEST(Corpus, EveryFileReadsWithoutHarm)
 {
     const QStringList files = corpusFiles();
     if (files.isEmpty())
         GTEST_SKIP() << "the shared corpus is not beside this checkout";
+    const QHash<QString, int> listed = listedPersonCounts();
     CustomTextTable table;
     table.rebuild();
     ReaderTextTable readerTable(table);
-    InputReader reader(readerTable);
-    int inputNumber = 0;
+    int checkedCounts = 0;
     for (const QString &original : files) {
         test::ScratchDir dir;
         const QString copy = dir.copyIn(original);
         const QByteArray before = test::readAll(copy);
-        InputSettings settings;
-        settings.inputNumber = ++inputNumber;
-        const InputReadResult result = reader.read(copy, settings);
+        Model model;
+        model.InitModel();
+        InputReader reader(readerTable);
+        reader.setModel(&model);
+        const InputReadResult result = reader.read(copy, InputSettings());
+        const QString relative = QDir(test::corpusDir()).relativeFilePath(original);
+        // The list counts well-formed INDI lines only; the reader also takes "0 @I1 INDI".
+        const bool tolerated = relative == u"gedcom-go/malformed__unterminated-xref.ged";
+        if (listed.contains(relative) && !tolerated) {
+            int persons = 0;
+            model.PersonTree.ForEach([&](const QString &, Indi *person) { persons += person->HasData; });
+            EXPECT_EQ(persons, listed.value(relative)) << relative.toStdString();
+            ++checkedCounts;
+        }
         EXPECT_TRUE(result.opened) << original.toStdString();
         EXPECT_TRUE(result.logWritten) << original.toStdString();
         EXPECT_TRUE(QFileInfo::exists(copy + QStringLiteral(".log"))) << original.toStdString();
@@ -53,6 +83,7 @@ TEST(Corpus, EveryFileReadsWithoutHarm)
         EXPECT_EQ(test::readAll(copy), before) << original.toStdString();
         EXPECT_GT(result.lines, 0) << original.toStdString();
     }
+    EXPECT_GT(checkedCounts, 100);
 }
 
 // Every link sits in one list of its person and one of its family, of the right kinds, once.
