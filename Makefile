@@ -5,6 +5,7 @@ BUILD ?= build
 ASAN_BUILD ?= build-asan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
+FUZZ_SEED ?= 0
 SAMPLE ?= samples/family.ged
 GENERATOR = cmake -G Ninja
 
@@ -44,7 +45,7 @@ fuzz: deps
 	@[ -f $(FUZZ_BUILD)/build.ninja ] || CXX=clang++ $(GENERATOR) -S . -B $(FUZZ_BUILD) \
 	    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTELVOR_FUZZ=ON -DTELVOR_TESTS=OFF -DTELVOR_BENCH=OFF -DTELVOR_CORE_ONLY=ON
 	cmake --build $(FUZZ_BUILD) -j $(JOBS)
-	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS)
+	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

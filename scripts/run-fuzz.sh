@@ -4,6 +4,8 @@
 set -euo pipefail
 build=$1
 seconds=${2:-60}
+# 0 lets libFuzzer choose; a fixed seed makes a run repeatable.
+seed=${3:-0}
 root=$(cd "$(dirname "$0")/.." && pwd)
 work="$root/fuzz/corpus-work"
 mkdir -p "$work/seeds" "$root/fuzz/findings"
@@ -24,7 +26,7 @@ for program in "$build"/fuzz/*Fuzz; do
   echo "== $name for ${seconds}s"
   seeds="$work/seeds"
   [ "$name" = DateFuzz ] && seeds="$work/date-seeds"
-  "$program" "$work/$name" "$seeds" -max_total_time="$seconds" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
+  "$program" "$work/$name" "$seeds" -max_total_time="$seconds" -seed="$seed" -max_len=65536 -timeout=20 -rss_limit_mb=4096 \
     -artifact_prefix="$root/fuzz/findings/$name-" -print_final_stats=1 2>&1 | tail -n 12 || status=1
 done
 exit $status
