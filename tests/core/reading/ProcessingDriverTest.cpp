@@ -214,3 +214,26 @@ TEST(ProgressGauge, MovesOnlyAcrossPercentBoundariesWithinItsShare)
 }
 
 } // namespace
+
+namespace {
+
+TEST(ProcessingDriver, AnOpenOrganizeFileGetsABlockPerInput)
+{
+    test::ScratchDir dir;
+    const QString input = dir.write(QStringLiteral("a.ged"), gedcomWithBlankLines(0));
+    const QString organizeFile = dir.path() + QStringLiteral("/family.tlv");
+    Load load;
+    load.rows.addFile(input);
+    load.driver->setOrganizeFileOpen(true);
+    ASSERT_TRUE(load.driver->openOrganizeLog(organizeFile));
+    load.run();
+    load.driver->closeOrganizeLog();
+    const QString log = QString::fromUtf8(test::readAll(organizeFile + QStringLiteral(".log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\nInput file 1: ") + input + u'\n')) << log.toStdString();
+    EXPECT_TRUE(log.contains(QStringLiteral("\nNumber of lines:  5\n")));
+    EXPECT_TRUE(log.contains(QStringLiteral("\nProcessing time: ")));
+    // With an organize file open the inputs are not recent files of their own.
+    EXPECT_TRUE(load.driver->inputsRead().isEmpty());
+}
+
+} // namespace
