@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <string>
+
+#include <sys/resource.h>
 #include <vector>
 
 namespace telvor::bench {
@@ -435,6 +437,22 @@ QString cachedGeneratedFile(const QString &folder, qint64 targetBytes)
         generateGedcomFile(path, options);
     }
     return path;
+}
+
+QString benchmarkInputFile()
+{
+    const QByteArray chosen = qgetenv("TELVOR_BENCH_FILE");
+    if (!chosen.isEmpty())
+        return QString::fromLocal8Bit(chosen);
+    const int megabytes = qEnvironmentVariableIntValue("TELVOR_BENCH_MB");
+    return cachedGeneratedFile(QStringLiteral("bench-data"), qint64(megabytes > 0 ? megabytes : 100) * 1000 * 1000);
+}
+
+double peakMemoryBytes()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_maxrss) * 1024.0;
 }
 
 } // namespace telvor::bench

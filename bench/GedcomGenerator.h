@@ -34,4 +34,11 @@ QString generatedDateValue(std::mt19937_64 &rng);
 // A generated file cached under the given folder, made once and reused while its size matches.
 QString cachedGeneratedFile(const QString &folder, qint64 targetBytes);
 
+// The file the reading benchmarks read: TELVOR_BENCH_FILE when set, else a generated file of
+// TELVOR_BENCH_MB megabytes (100 by default) cached under bench-data/.
+QString benchmarkInputFile();
+
+// The largest resident size this process has had, in bytes.
+double peakMemoryBytes();
+
 } // namespace telvor::bench

@@ -11,31 +11,12 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 namespace {
-
-// The generated file is made once per build folder and reused; TELVOR_BENCH_FILE names another file.
-QString benchFile()
-{
-    const QByteArray chosen = qgetenv("TELVOR_BENCH_FILE");
-    if (!chosen.isEmpty())
-        return QString::fromLocal8Bit(chosen);
-    const qint64 megabytes = qEnvironmentVariableIntValue("TELVOR_BENCH_MB") > 0 ? qEnvironmentVariableIntValue("TELVOR_BENCH_MB") : 100;
-    return telvor::bench::cachedGeneratedFile(QStringLiteral("bench-data"), megabytes * 1000 * 1000);
-}
-
-double peakMemoryBytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0;
-}
 
 // Split, parse, join and validate every line of the file, messages to a log; no model.
 void BM_LineReader(benchmark::State &state)
 {
-    const QString path = benchFile();
+    const QString path = telvor::bench::benchmarkInputFile();
     QTemporaryDir logDir;
     qint64 bytes = 0;
     for (auto _ : state) {
@@ -59,8 +40,8 @@ void BM_LineReader(benchmark::State &state)
     }
     state.SetBytesProcessed(state.iterations() * bytes);
     state.counters["file_MB"] = double(bytes) / 1e6;
-    state.counters["peak_MB"] = peakMemoryBytes() / 1e6;
-    state.counters["peak_x_file"] = peakMemoryBytes() / double(bytes);
+    state.counters["peak_MB"] = telvor::bench::peakMemoryBytes() / 1e6;
+    state.counters["peak_x_file"] = telvor::bench::peakMemoryBytes() / double(bytes);
 }
 BENCHMARK(BM_LineReader)->Unit(benchmark::kMillisecond)->Iterations(3);
 

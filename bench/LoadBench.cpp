@@ -12,32 +12,13 @@
 
 #include <benchmark/benchmark.h>
 
-#include <sys/resource.h>
-
 namespace {
-
-// The generated file is made once per build folder and reused; TELVOR_BENCH_FILE names another file.
-QString loadBenchFile()
-{
-    const QByteArray chosen = qgetenv("TELVOR_BENCH_FILE");
-    if (!chosen.isEmpty())
-        return QString::fromLocal8Bit(chosen);
-    const qint64 megabytes = qEnvironmentVariableIntValue("TELVOR_BENCH_MB") > 0 ? qEnvironmentVariableIntValue("TELVOR_BENCH_MB") : 100;
-    return telvor::bench::cachedGeneratedFile(QStringLiteral("bench-data"), megabytes * 1000 * 1000);
-}
-
-double peakMemoryBytes()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return double(usage.ru_maxrss) * 1024.0;
-}
 
 // One whole load of the file through the input reader into a model: decoding, every line checked,
 // records, links and citations built, the checks after reading, the log written beside a copy.
 void BM_LoadIntoModel(benchmark::State &state)
 {
-    const QString source = loadBenchFile();
+    const QString source = telvor::bench::benchmarkInputFile();
     QTemporaryDir dir;
     // The log goes beside the input: read a link to the file in a folder of our own.
     const QString path = dir.filePath(QStringLiteral("load.ged"));
@@ -72,8 +53,8 @@ void BM_LoadIntoModel(benchmark::State &state)
     state.counters["citations"] = double(counts.citations);
     state.counters["event_refs"] = double(counts.eventRefs);
     state.counters["file_MB"] = double(bytes) / 1e6;
-    state.counters["peak_MB"] = peakMemoryBytes() / 1e6;
-    state.counters["peak_x_file"] = peakMemoryBytes() / double(bytes);
+    state.counters["peak_MB"] = telvor::bench::peakMemoryBytes() / 1e6;
+    state.counters["peak_x_file"] = telvor::bench::peakMemoryBytes() / double(bytes);
 }
 BENCHMARK(BM_LoadIntoModel)->Unit(benchmark::kMillisecond)->Iterations(2);
 

@@ -48,7 +48,7 @@ for file in "${files[@]}"; do
   read -r secs kb <<<"$(measure wc -l "$file")"
   awk -v s="$secs" -v k="$kb" -v b="$bytes" -v n="wc -l" \
     'BEGIN { printf "%-14s %9.3f %10.0f %10.1f %9.2f\n", n, s, (s > 0 ? b / 1e6 / s : 0), k / 1024, k * 1024 / b }'
-  for filter in BM_LineReader BM_Load; do
+  for filter in BM_LineReader BM_LoadIntoModel; do
     "$build/bench/telvor_bench" --benchmark_list_tests | grep -q "^$filter" || continue
     read -r secs peak <<<"$(bench "$filter" "$file")"
     awk -v s="$secs" -v p="$peak" -v b="$bytes" -v n="${filter#BM_}" \

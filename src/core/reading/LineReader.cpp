@@ -1,5 +1,6 @@
 #include "LineReader.h"
 
+#include "LiteralCompare.h"
 #include "DateLineCheck.h"
 #include "FtwTextMap.h"
 #include "model/DateDefaultTexts.h"
@@ -10,19 +11,6 @@ namespace telvor {
 namespace {
 
 constexpr int maxLineLength = 255;
-
-// Equality with a literal, inline: the reader compares every tag with a few fixed words.
-template <size_t N>
-inline bool is(QStringView a, const char16_t (&b)[N])
-{
-    if (a.size() != qsizetype(N - 1))
-        return false;
-    const char16_t *d = a.utf16();
-    for (size_t i = 0; i < N - 1; ++i)
-        if (d[i] != b[i])
-            return false;
-    return true;
-}
 
 inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 inline bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }

@@ -1,5 +1,6 @@
 #include "RecordBuilder.h"
 
+#include "LiteralCompare.h"
 #include "ReaderLog.h"
 #include "model/TextUtils.h"
 #include "report/TextSource.h"
@@ -13,19 +14,6 @@ constexpr QChar JoinedPart = QChar(0x1D);
 constexpr QChar HandleMark = QChar(0x1E);
 constexpr QChar DetailBreak = QChar(0x1F);
 constexpr qint64 NoPriority = 99999999;
-
-// Equality with a literal, inline: every line is compared with a few fixed tags.
-template <size_t N>
-inline bool is(QStringView a, const char16_t (&b)[N])
-{
-    if (a.size() != qsizetype(N - 1))
-        return false;
-    const char16_t *d = a.utf16();
-    for (size_t i = 0; i < N - 1; ++i)
-        if (d[i] != b[i])
-            return false;
-    return true;
-}
 
 // The tag a user-tag path ends in: PAGE of _MILT.PAGE.
 inline QStringView lastSegment(QStringView tag)
