@@ -1,5 +1,8 @@
-// Any bytes as a GEDCOM input, built into a model with the checks after reading.
+// Any bytes as a GEDCOM input, the whole read: decoded, every line checked, built into a model with
+// the checks after reading, the log with all its summaries.
 #include "model/Model.h"
+#include "model/Names.h"
+#include "reading/InputLogSummary.h"
 #include "reading/LineReader.h"
 #include "reading/LogWriter.h"
 #include "reading/ReaderTextTable.h"
@@ -22,7 +25,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     telvor::Model model;
     model.InitModel();
     telvor::RecordBuilder builder(model, table);
-    builder.setNamelessNamer([](const telvor::Indi &) { return QStringLiteral("A /B/"); });
+    builder.setNamelessNamer([](const telvor::Indi &person) { return telvor::PersonNames(*table).NameForNameless(person); });
     builder.beginInput(&log, 1, QStringLiteral("fuzz.ged"));
     telvor::LineReader reader(log, &builder, &readerTable);
     telvor::DecodedInput decoded =
@@ -30,8 +33,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     telvor::LineReaderSettings settings;
     settings.mark = decoded.mark;
     settings.replacementMode = decoded.replacementMode;
-    reader.read(std::move(decoded.text), settings);
+    const telvor::LineReaderResult lines = reader.read(std::move(decoded.text), settings);
     log.writeMessageSummary();
+    telvor::InputLogSummary summary(log, *table);
+    if (lines.ftwText)
+        summary.writeFtwMappings(lines.ftwMappings);
+    summary.writeTagsAndLineTotals(lines);
     table->resetCounts();
     return 0;
 }
