@@ -76,31 +76,28 @@ struct TIndiFam {
     TIndiFam *PrevFamLink = nullptr;
 };
 
-// One person. A person only referred to exists with HasData false.
+// One person. A person only referred to exists with HasData false. The small fields stand
+// together so that a person, of which a load may hold millions, wastes no room on padding.
 struct Indi {
     QString IndiKey;
-    bool HasData = false;
     QString GedcomNames; // every NAME value in order, joined by U+001E
-    QChar Sex = u' ';    // a space while unknown
     QString Birthdate;
     QString Birthplace;
-    bool Died = false;
     QString Deathdate;
     QString Changed;
     QList<TEventLines> EventLines;
     TIndiFam *FamC = nullptr; // parents' families
     TIndiFam *FamS = nullptr; // own families
     ReferenceList<EventRef> LinkInfo; // references made from this record, newest first
-    bool ToDo = true; // not yet placed in the current report
     ReferenceQueue<ReportIndiRec> NextReportIndi; // the person's lines in the current report
-    int FirstAncestralLoop = -1;
     Indi *RelativeTo = nullptr;
     QString Relationship;
+    int FirstAncestralLoop = -1;
     int NumAncestorSpots = 0;
-    double atPercent = 0;
-    double XPercent = 0;
-    double YPercent = 0;
-    double mtPercent = 0;
+    QChar Sex = u' '; // a space while unknown
+    bool HasData = false;
+    bool Died = false;
+    bool ToDo = true; // not yet placed in the current report
 };
 
 // One family. A family only referred to exists with HasData false.
