@@ -88,6 +88,13 @@ public:
 
     // A new link between person and family; putting it into the four lists is the caller's work.
     TIndiFam *CreateLink(TIndiFamLink kind, Indi *person, Fam *family);
+    // The link's detail, made empty when it has none yet.
+    TIndiFamDetail *DetailOf(TIndiFam *link)
+    {
+        if (!link->Detail)
+            link->Detail = m_linkDetails.Create();
+        return link->Detail;
+    }
     // A new reference to cited, put at the head of its chain (RefOrder -1, all else empty).
     EventRef *CreateEventRef(Citation *cited);
     // Puts ref at the head of an owner's LinkInfo list.
@@ -118,6 +125,7 @@ private:
     RecordArena<Indi> m_persons;
     RecordArena<Fam> m_families;
     RecordArena<TIndiFam> m_links;
+    RecordArena<TIndiFamDetail> m_linkDetails;
     RecordArena<Structure0> m_structures;
     RecordArena<Structure0Type> m_structureTypes;
     RecordArena<Citation> m_citations;

@@ -57,6 +57,14 @@ constexpr bool IsChildLink(TIndiFamLink kind)
     return kind == TIndiFamLink::FAMC || kind == TIndiFamLink::CHIL || kind == TIndiFamLink::FAMC_CHIL;
 }
 
+// What few links have: detail lines and the event that named the family. Kept apart from the
+// link (Model::DetailOf makes it) so that the hundreds of thousands of links without it stay small.
+struct TIndiFamDetail {
+    QString IndiDetail;
+    QString FamDetail;
+    QString IndiEventTag; // the person's event that names this family in a level-2 FAMC (e.g. "ADOP")
+};
+
 // One person–family link, in exactly one list of the person (FamC or FamS, chained by
 // NextFamLink) and one of the family (Chil or Spou, chained by NextIndiLink). The family side
 // owns it. Detail lines carry levels relative to the link line (one below it is level 3).
@@ -64,9 +72,7 @@ struct TIndiFam {
     TIndiFamLink LinkType = TIndiFamLink::FAMS;
     Indi *LinkToIndi = nullptr;
     Fam *LinkToFam = nullptr;
-    QString IndiDetail;
-    QString FamDetail;
-    QString IndiEventTag; // the person's event that names this family in a level-2 FAMC (e.g. "ADOP")
+    TIndiFamDetail *Detail = nullptr; // nullptr while the link has none
     TIndiFam *NextIndiLink = nullptr;
     TIndiFam *NextFamLink = nullptr;
     // Bookkeeping of the builders (LinkLists.h), so that appending to a list and moving a link
@@ -74,6 +80,17 @@ struct TIndiFam {
     // link in the family's (person's) list; the first link of a list points at the last one.
     TIndiFam *PrevIndiLink = nullptr;
     TIndiFam *PrevFamLink = nullptr;
+
+    const QString &IndiDetail() const { return Detail ? Detail->IndiDetail : NoDetail(); }
+    const QString &FamDetail() const { return Detail ? Detail->FamDetail : NoDetail(); }
+    const QString &IndiEventTag() const { return Detail ? Detail->IndiEventTag : NoDetail(); }
+
+private:
+    static const QString &NoDetail()
+    {
+        static const QString none;
+        return none;
+    }
 };
 
 // One person. A person only referred to exists with HasData false. The small fields stand
