@@ -22,9 +22,9 @@ namespace telvor {
 // cite; LinkInfo and report-line lists only refer. The report's records live in a separate store
 // that ClearReportState empties without touching the loaded records.
 //
-// Event text: the Lines and SDate of the events the reader builds, and the dates and places it
-// takes from them (the summary fields Birthdate, Birthplace, Deathdate, MarriageDate, DivorceDate
-// and Changed, and the FirstDate and FirstPlace of references) are kept in the model's text store
+// Event text: the Lines and SDate of the events the reader builds, a person's first name, and the
+// dates and places taken from events (Birthdate, Birthplace, Deathdate, MarriageDate, DivorceDate,
+// Changed, and the FirstDate and FirstPlace of references) are kept in the model's text store
 // (KeepText) and refer to it without owning it, so they are valid until FreeModel like every other
 // part of a record; whoever keeps such a text beyond the model copies it first.
 //
