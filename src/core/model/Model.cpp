@@ -52,6 +52,7 @@ void Model::FreeModel()
     m_citations.Clear();
     m_structureTypes.Clear();
     m_structures.Clear();
+    m_linkDetails.Clear();
     m_links.Clear();
     m_families.Clear();
     m_persons.Clear();

@@ -22,9 +22,11 @@ namespace telvor {
 // cite; LinkInfo and report-line lists only refer. The report's records live in a separate store
 // that ClearReportState empties without touching the loaded records.
 //
-// Event text: the Lines and SDate of the events the reader builds are kept in the model's text
-// store (KeepText) and refer to it without owning it, so they are valid until FreeModel like every
-// other part of a record; whoever keeps such a text beyond the model copies it first.
+// Event text: the Lines and SDate of the events the reader builds, a person's first name, and the
+// dates and places taken from events (Birthdate, Birthplace, Deathdate, MarriageDate, DivorceDate,
+// Changed, and the FirstDate and FirstPlace of references) are kept in the model's text store
+// (KeepText) and refer to it without owning it, so they are valid until FreeModel like every other
+// part of a record; whoever keeps such a text beyond the model copies it first.
 //
 // Citation handles: a citation's handle is its creation number + 1 (1, 2, …), written in decimal
 // into event lines. Records are never removed while the model lives, so a handle names the same
@@ -86,6 +88,13 @@ public:
 
     // A new link between person and family; putting it into the four lists is the caller's work.
     TIndiFam *CreateLink(TIndiFamLink kind, Indi *person, Fam *family);
+    // The link's detail, made empty when it has none yet.
+    TIndiFamDetail *DetailOf(TIndiFam *link)
+    {
+        if (!link->Detail)
+            link->Detail = m_linkDetails.Create();
+        return link->Detail;
+    }
     // A new reference to cited, put at the head of its chain (RefOrder -1, all else empty).
     EventRef *CreateEventRef(Citation *cited);
     // Puts ref at the head of an owner's LinkInfo list.
@@ -116,6 +125,7 @@ private:
     RecordArena<Indi> m_persons;
     RecordArena<Fam> m_families;
     RecordArena<TIndiFam> m_links;
+    RecordArena<TIndiFamDetail> m_linkDetails;
     RecordArena<Structure0> m_structures;
     RecordArena<Structure0Type> m_structureTypes;
     RecordArena<Citation> m_citations;

@@ -251,7 +251,8 @@ void ModelBuilder::AppendLinkDetail(const QString &text)
 {
     if (!m_currentLink || text.isEmpty())
         return;
-    QString &detail = m_currentSide == LinkSide::Person ? m_currentLink->IndiDetail : m_currentLink->FamDetail;
+    TIndiFamDetail *kept = m_model.DetailOf(m_currentLink);
+    QString &detail = m_currentSide == LinkSide::Person ? kept->IndiDetail : kept->FamDetail;
     if (detail.isEmpty()) {
         detail = text;
     } else {
@@ -266,8 +267,8 @@ void ModelBuilder::SetLinkEventTag(Indi *person, const QString &familyKey, const
     if (!family)
         return;
     TIndiFam *link = ParentLinkTo(person, family);
-    if (link && link->IndiEventTag.isEmpty())
-        link->IndiEventTag = AltTagBase(eventTag).toString();
+    if (link && link->IndiEventTag().isEmpty())
+        m_model.DetailOf(link)->IndiEventTag = AltTagBase(eventTag).toString();
 }
 
 void ModelBuilder::AddGedcomName(Indi *person, const QString &name)

@@ -184,14 +184,27 @@ private:
             Inner *inner = static_cast<Inner *>(node);
             const QString *begin = inner->keys;
             const QString *end = inner->keys + inner->count - 1;
-            node = inner->children[std::upper_bound(begin, end, key) - begin];
+            node = inner->children[std::upper_bound(begin, end, key, keyLess) - begin];
         }
         return static_cast<Leaf *>(node);
     }
 
     static int lowerBound(const Leaf *leaf, const QString &key)
     {
-        return int(std::lower_bound(leaf->keys, leaf->keys + leaf->count, key) - leaf->keys);
+        return int(std::lower_bound(leaf->keys, leaf->keys + leaf->count, key, keyLess) - leaf->keys);
+    }
+
+    // QString's ordinal order, inline: a load compares keys tens of millions of times, and keys
+    // differ within their first few code units.
+    static bool keyLess(const QString &a, const QString &b)
+    {
+        const QChar *x = a.constData();
+        const QChar *y = b.constData();
+        const qsizetype n = std::min(a.size(), b.size());
+        for (qsizetype i = 0; i < n; ++i)
+            if (x[i] != y[i])
+                return x[i].unicode() < y[i].unicode();
+        return a.size() < b.size();
     }
 
     void setCursor(Leaf *leaf, int index)

@@ -57,6 +57,14 @@ constexpr bool IsChildLink(TIndiFamLink kind)
     return kind == TIndiFamLink::FAMC || kind == TIndiFamLink::CHIL || kind == TIndiFamLink::FAMC_CHIL;
 }
 
+// What few links have: detail lines and the event that named the family. Kept apart from the
+// link (Model::DetailOf makes it) so that the hundreds of thousands of links without it stay small.
+struct TIndiFamDetail {
+    QString IndiDetail;
+    QString FamDetail;
+    QString IndiEventTag; // the person's event that names this family in a level-2 FAMC (e.g. "ADOP")
+};
+
 // One person–family link, in exactly one list of the person (FamC or FamS, chained by
 // NextFamLink) and one of the family (Chil or Spou, chained by NextIndiLink). The family side
 // owns it. Detail lines carry levels relative to the link line (one below it is level 3).
@@ -64,9 +72,7 @@ struct TIndiFam {
     TIndiFamLink LinkType = TIndiFamLink::FAMS;
     Indi *LinkToIndi = nullptr;
     Fam *LinkToFam = nullptr;
-    QString IndiDetail;
-    QString FamDetail;
-    QString IndiEventTag; // the person's event that names this family in a level-2 FAMC (e.g. "ADOP")
+    TIndiFamDetail *Detail = nullptr; // nullptr while the link has none
     TIndiFam *NextIndiLink = nullptr;
     TIndiFam *NextFamLink = nullptr;
     // Bookkeeping of the builders (LinkLists.h), so that appending to a list and moving a link
@@ -74,33 +80,41 @@ struct TIndiFam {
     // link in the family's (person's) list; the first link of a list points at the last one.
     TIndiFam *PrevIndiLink = nullptr;
     TIndiFam *PrevFamLink = nullptr;
+
+    const QString &IndiDetail() const { return Detail ? Detail->IndiDetail : NoDetail(); }
+    const QString &FamDetail() const { return Detail ? Detail->FamDetail : NoDetail(); }
+    const QString &IndiEventTag() const { return Detail ? Detail->IndiEventTag : NoDetail(); }
+
+private:
+    static const QString &NoDetail()
+    {
+        static const QString none;
+        return none;
+    }
 };
 
-// One person. A person only referred to exists with HasData false.
+// One person. A person only referred to exists with HasData false. The small fields stand
+// together so that a person, of which a load may hold millions, wastes no room on padding.
 struct Indi {
     QString IndiKey;
-    bool HasData = false;
     QString GedcomNames; // every NAME value in order, joined by U+001E
-    QChar Sex = u' ';    // a space while unknown
     QString Birthdate;
     QString Birthplace;
-    bool Died = false;
     QString Deathdate;
     QString Changed;
     QList<TEventLines> EventLines;
     TIndiFam *FamC = nullptr; // parents' families
     TIndiFam *FamS = nullptr; // own families
     ReferenceList<EventRef> LinkInfo; // references made from this record, newest first
-    bool ToDo = true; // not yet placed in the current report
     ReferenceQueue<ReportIndiRec> NextReportIndi; // the person's lines in the current report
-    int FirstAncestralLoop = -1;
     Indi *RelativeTo = nullptr;
     QString Relationship;
+    int FirstAncestralLoop = -1;
     int NumAncestorSpots = 0;
-    double atPercent = 0;
-    double XPercent = 0;
-    double YPercent = 0;
-    double mtPercent = 0;
+    QChar Sex = u' '; // a space while unknown
+    bool HasData = false;
+    bool Died = false;
+    bool ToDo = true; // not yet placed in the current report
 };
 
 // One family. A family only referred to exists with HasData false.

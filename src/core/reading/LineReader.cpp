@@ -163,6 +163,16 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
         else
             m_log.logMessage(QStringLiteral("~MNOTRLR"));
     }
+    // The builder copied what it keeps; the text is released before the checks after reading, so
+    // that they do not run on top of it. Messages of the last steps still name the last line.
+    if (line.number > 0) {
+        m_lastLineText = line.text.toString();
+        m_log.setCurrentLine(line.number, m_lastLineText);
+    }
+    line = ParsedLine();
+    m_text = QString();
+    m_chars = nullptr;
+    m_size = 0;
     if (m_sink) {
         if (m_result.stopped)
             m_sink->inputStopped();

@@ -80,6 +80,7 @@ private:
     std::function<void(qint64)> m_progress;
 
     QString m_text;
+    QString m_lastLineText; // the last line, for messages given after the text is released
     char16_t *m_chars = nullptr;
     qsizetype m_size = 0;
 

@@ -604,17 +604,20 @@ qsizetype RecordBuilder::appendEventLine(int level, QStringView tag, QStringView
     return valueAt;
 }
 
+// The first date and place go to the model's store: they become summary fields and reference
+// fields of hundreds of thousands of records, and one string allocation each would cost more
+// than the text.
 const QString &RecordBuilder::firstDate()
 {
     if (m_firstDate.isEmpty() && m_firstDateAt >= 0)
-        m_firstDate = m_event.view().mid(m_firstDateAt, m_firstDateLength).toString();
+        m_firstDate = m_builder.model().KeepText(m_event.view().mid(m_firstDateAt, m_firstDateLength));
     return m_firstDate;
 }
 
 const QString &RecordBuilder::firstPlace()
 {
     if (m_firstPlace.isEmpty() && m_firstPlaceAt >= 0)
-        m_firstPlace = m_event.view().mid(m_firstPlaceAt, m_firstPlaceLength).toString();
+        m_firstPlace = m_builder.model().KeepText(m_event.view().mid(m_firstPlaceAt, m_firstPlaceLength));
     return m_firstPlace;
 }
 
@@ -917,7 +920,7 @@ void RecordBuilder::event(const Line &line)
         }
     }
     if (m_person && level == 1 && is(tag, u"NAME"))
-        ModelBuilder::AddGedcomName(m_person, value.toString());
+        ModelBuilder::AddGedcomName(m_person, m_builder.model().KeepText(value)); // most persons have one name
     const qsizetype at = appendEventLine(level, tag, value, line.pointer);
 
     if (level == 2 && is(line.tag, u"DATE") && !value.isEmpty() && m_firstDateAt < 0) {

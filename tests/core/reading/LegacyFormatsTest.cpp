@@ -29,7 +29,7 @@ TEST(Gedcom20, LinksWrittenOneLevelDown)
     // The older sibling goes before the person and counts as confirmed.
     EXPECT_EQ(childKeys(f1), (QStringList{s("1@I2@"), s("1@I3@")}));
     EXPECT_EQ(f1->Chil->LinkType, TIndiFamLink::FAMC_CHIL);
-    EXPECT_EQ(f1->Chil->IndiDetail, u"3 NOTE kept");
+    EXPECT_EQ(f1->Chil->IndiDetail(), u"3 NOTE kept");
     EXPECT_EQ(f1->Chil->NextIndiLink->LinkType, TIndiFamLink::FAMC_CHIL);
     // The spouse's other family.
     EXPECT_EQ(ownFamilyKeys(load.person("1@I1@")), (QStringList{s("1@F1@"), s("1@F2@")}));

@@ -294,10 +294,10 @@ TEST(RecordBuilder, LinksFromEitherSideMeet)
     const Fam *f1 = load.family("1@F1@");
     ASSERT_NE(f1->Spou, nullptr);
     EXPECT_EQ(f1->Spou->LinkType, TIndiFamLink::FAMS_HUSB);
-    EXPECT_EQ(f1->Spou->IndiDetail, u"3 NOTE as husband");
+    EXPECT_EQ(f1->Spou->IndiDetail(), u"3 NOTE as husband");
     EXPECT_EQ(childKeys(f1), (QStringList{s("1@I2@"), s("1@I3@"), s("1@I4@")}));
     EXPECT_EQ(f1->Chil->LinkType, TIndiFamLink::FAMC_CHIL);
-    EXPECT_EQ(f1->Chil->IndiDetail, u"3 PEDI birth\r4 NOTE deeper");
+    EXPECT_EQ(f1->Chil->IndiDetail(), u"3 PEDI birth\r4 NOTE deeper");
     EXPECT_EQ(f1->Chil->NextIndiLink->LinkType, TIndiFamLink::CHIL);
     EXPECT_EQ(f1->Chil->NextIndiLink->NextIndiLink->LinkType, TIndiFamLink::FAMC);
     EXPECT_EQ(load.log.count(s("~MDUPLINK")), 1); // the second FAMC of I4
@@ -345,9 +345,9 @@ TEST(RecordBuilder, CitationsUnderLinksAreKept)
     ASSERT_NE(s2, nullptr); // still open when the link ended
     ASSERT_NE(s3, nullptr);
     const TIndiFam *link = load.person("1@I1@")->FamC;
-    EXPECT_EQ(link->IndiDetail, QStringLiteral("3 SOUR ") + HandleMark + handleOf(s1) + QStringLiteral("\r3 PEDI adopted\r3 SOUR ") +
+    EXPECT_EQ(link->IndiDetail(), QStringLiteral("3 SOUR ") + HandleMark + handleOf(s1) + QStringLiteral("\r3 PEDI adopted\r3 SOUR ") +
                                     HandleMark + handleOf(s2));
-    EXPECT_EQ(link->FamDetail, QStringLiteral("3 SOUR ") + HandleMark + handleOf(s3));
+    EXPECT_EQ(link->FamDetail(), QStringLiteral("3 SOUR ") + HandleMark + handleOf(s3));
     // Each is referred to from the record that made the link.
     const auto personRefs = refsOf(load.person("1@I1@")->LinkInfo);
     ASSERT_EQ(personRefs.size(), 2);
@@ -368,8 +368,8 @@ TEST(RecordBuilder, EventsNamingAParentFamilyMarkTheLink)
     const Indi *person = load.person("1@I1@");
     ASSERT_NE(person->FamC, nullptr);
     EXPECT_EQ(person->FamC->LinkToFam->FamKey, u"1@F1@");
-    EXPECT_EQ(person->FamC->IndiEventTag, u"BIRT");
-    EXPECT_EQ(person->FamC->NextFamLink->IndiEventTag, u"ADOP");
+    EXPECT_EQ(person->FamC->IndiEventTag(), u"BIRT");
+    EXPECT_EQ(person->FamC->NextFamLink->IndiEventTag(), u"ADOP");
 }
 
 TEST(RecordBuilder, UserTagPathsAndLocations)
