@@ -14,6 +14,17 @@
 
 namespace {
 
+// One input read into a fresh model with the built-in texts, as a load of one file does.
+telvor::InputReadResult loadOnce(const QString &path, telvor::CustomTextTable &table, telvor::Model &model)
+{
+    table.rebuild();
+    telvor::ReaderTextTable readerTable(table);
+    model.InitModel();
+    telvor::InputReader reader(readerTable);
+    reader.setModel(&model);
+    return reader.read(path, telvor::InputSettings());
+}
+
 // One whole load of the file through the input reader into a model: decoding, every line checked,
 // records, links and citations built, the checks after reading, the log written beside a copy.
 void BM_LoadIntoModel(benchmark::State &state)
@@ -30,13 +41,8 @@ void BM_LoadIntoModel(benchmark::State &state)
     telvor::ModelCounts counts;
     for (auto _ : state) {
         telvor::CustomTextTable table;
-        table.rebuild();
-        telvor::ReaderTextTable readerTable(table);
         telvor::Model model;
-        model.InitModel();
-        telvor::InputReader reader(readerTable);
-        reader.setModel(&model);
-        const telvor::InputReadResult result = reader.read(path, telvor::InputSettings());
+        const telvor::InputReadResult result = loadOnce(path, table, model);
         if (!result.opened) {
             state.SkipWithError("cannot read the benchmark file");
             return;
@@ -86,13 +92,8 @@ void BM_LoadLongLinkLists(benchmark::State &state)
     file.close();
     for (auto _ : state) {
         telvor::CustomTextTable table;
-        table.rebuild();
-        telvor::ReaderTextTable readerTable(table);
         telvor::Model model;
-        model.InitModel();
-        telvor::InputReader reader(readerTable);
-        reader.setModel(&model);
-        benchmark::DoNotOptimize(reader.read(path, telvor::InputSettings()).lines);
+        benchmark::DoNotOptimize(loadOnce(path, table, model).lines);
     }
     state.SetItemsProcessed(state.iterations() * children);
 }
