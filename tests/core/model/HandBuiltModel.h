@@ -1,10 +1,25 @@
 #pragma once
 
+#include "model/LinkLists.h"
 #include "model/Model.h"
 
 #include <QString>
 
 namespace telvor::test {
+
+// Joins person and family the way the builders do: appended to the end of both lists.
+inline TIndiFam *linkAtEnd(Model &model, TIndiFamLink kind, Indi *person, Fam *family)
+{
+    TIndiFam *created = model.CreateLink(kind, person, family);
+    if (IsChildLink(kind)) {
+        ParentList::append(person->FamC, created);
+        ChildList::append(family->Chil, created);
+    } else {
+        OwnFamilyList::append(person->FamS, created);
+        SpouseList::append(family->Spou, created);
+    }
+    return created;
+}
 
 // A model built by hand for tests: persons with names and sex, families, and links appended to
 // the end of both lists the way the record builders add them.
@@ -32,19 +47,7 @@ public:
         return created;
     }
 
-    TIndiFam *link(TIndiFamLink kind, Indi *person, Fam *family)
-    {
-        TIndiFam *created = model.CreateLink(kind, person, family);
-        TIndiFam **personSide = IsChildLink(kind) ? &person->FamC : &person->FamS;
-        while (*personSide)
-            personSide = &(*personSide)->NextFamLink;
-        *personSide = created;
-        TIndiFam **familySide = IsChildLink(kind) ? &family->Chil : &family->Spou;
-        while (*familySide)
-            familySide = &(*familySide)->NextIndiLink;
-        *familySide = created;
-        return created;
-    }
+    TIndiFam *link(TIndiFamLink kind, Indi *person, Fam *family) { return linkAtEnd(model, kind, person, family); }
 
     // A family confirmed on both sides: husband, then wife (either may be null), then children.
     Fam *couple(const char *key, Indi *husband, Indi *wife, bool useMarriedName = false,

@@ -1,3 +1,4 @@
+#include "HandBuiltModel.h"
 #include "model/Model.h"
 
 #include <gtest/gtest.h>
@@ -13,19 +14,9 @@ QString key(const char *text)
     return QString::fromLatin1(text);
 }
 
-// Joins person and family the way the builders do: appended to the end of both lists.
 TIndiFam *link(Model &model, TIndiFamLink kind, Indi *person, Fam *family)
 {
-    TIndiFam *created = model.CreateLink(kind, person, family);
-    TIndiFam **personSide = IsChildLink(kind) ? &person->FamC : &person->FamS;
-    while (*personSide)
-        personSide = &(*personSide)->NextFamLink;
-    *personSide = created;
-    TIndiFam **familySide = IsChildLink(kind) ? &family->Chil : &family->Spou;
-    while (*familySide)
-        familySide = &(*familySide)->NextIndiLink;
-    *familySide = created;
-    return created;
+    return test::linkAtEnd(model, kind, person, family);
 }
 
 QStringList personKeys(Model &model)
