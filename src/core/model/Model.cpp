@@ -1,5 +1,9 @@
 #include "Model.h"
 
+#if defined(__GLIBC__)
+#include <malloc.h>
+#endif
+
 namespace telvor {
 
 namespace {
@@ -57,6 +61,11 @@ void Model::FreeModel()
     m_families.Clear();
     m_persons.Clear();
     m_texts.clear();
+#if defined(__GLIBC__)
+    // A load leaves hundreds of megabytes of small freed records in the heap; they go back to the
+    // system now rather than staying with the program until the next load reuses them.
+    malloc_trim(0);
+#endif
 }
 
 void Model::InitReportState()

@@ -102,6 +102,8 @@ public:
 
     // text kept until FreeModel, as a string that refers to the model's store (see above).
     QString KeepText(QStringView text) { return m_texts.keep(text); }
+    // The same as a StoredText, the compact form records hold.
+    StoredText StoreText(QStringView text) { return m_texts.store(text); }
 
     // A new section appended to the report's section list.
     ReportSectionRec *AppendReportSection();

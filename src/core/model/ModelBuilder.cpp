@@ -129,17 +129,18 @@ CitationFound ModelBuilder::FindOrCreateCitation(const QString &keyText)
 
 EventRef *ModelBuilder::AddEventRef(const QString &tag, const QString &text, const QString &value,
                                     const QString &extra, Citation *citation, RefOwner owner,
-                                    const QString &place, const QString &date)
+                                    StoredText place, StoredText date)
 {
     EventRef *ref = m_model.CreateEventRef(citation);
-    ref->EventTag = tag;
-    ref->EventText = text;
-    ref->OptValue = value;
+    ref->EventTag = m_model.StoreText(tag);
+    ref->EventText = m_model.StoreText(text);
+    ref->OptValue = m_model.StoreText(value);
     ref->FirstPlace = place;
     ref->FirstDate = date;
-    ref->CAnalysis = extra;
     if (extra.contains(DetailBreak))
-        ref->CAnalysis.replace(DetailBreak, CR);
+        ref->CAnalysis = m_model.StoreText(QString(extra).replace(DetailBreak, CR));
+    else
+        ref->CAnalysis = m_model.StoreText(extra);
     switch (owner.kind.unicode()) {
     case u'I':
         ref->SetSource(static_cast<Indi *>(owner.loc));
@@ -281,7 +282,7 @@ void ModelBuilder::AddGedcomName(Indi *person, const QString &name)
     }
 }
 
-void ModelBuilder::AddEventLines(QList<TEventLines> &events, const QString &date, const QString &lines)
+void ModelBuilder::AddEventLines(QList<TEventLines> &events, StoredText date, StoredText lines)
 {
     if (!lines.isEmpty())
         events.append(TEventLines{date, lines});
@@ -293,19 +294,19 @@ void ModelBuilder::SetSex(Indi *person, QStringView value)
         person->Sex = value.front();
 }
 
-void ModelBuilder::SetBirthdate(Indi *person, const QString &date)
+void ModelBuilder::SetBirthdate(Indi *person, StoredText date)
 {
     if (person->Birthdate.isEmpty())
         person->Birthdate = date;
 }
 
-void ModelBuilder::SetBirthplace(Indi *person, const QString &place)
+void ModelBuilder::SetBirthplace(Indi *person, StoredText place)
 {
     if (person->Birthplace.isEmpty())
         person->Birthplace = place;
 }
 
-void ModelBuilder::SetDeathdate(Indi *person, const QString &date)
+void ModelBuilder::SetDeathdate(Indi *person, StoredText date)
 {
     if (person->Deathdate.isEmpty())
         person->Deathdate = date;

@@ -60,7 +60,7 @@ public:
     // A reference to citation from owner: at the head of the citation's chain and of the owner's
     // LinkInfo list. extra has its U+001F turned back into CR.
     EventRef *AddEventRef(const QString &tag, const QString &text, const QString &value, const QString &extra,
-                          Citation *citation, RefOwner owner, const QString &place, const QString &date);
+                          Citation *citation, RefOwner owner, StoredText place = {}, StoredText date = {});
 
     // The person names a family: FAMS. A HUSB or WIFE link from the family becomes FAMS_HUSB or
     // FAMS_WIFE and moves to the end of the person's FamS; any other existing link logs ~MDUPLINK.
@@ -87,15 +87,15 @@ public:
     static TIndiFam *SpouseLinkTo(const Fam *family, const Indi *person);
 
     static void AddGedcomName(Indi *person, const QString &name);
-    static void AddEventLines(QList<TEventLines> &events, const QString &date, const QString &lines);
+    static void AddEventLines(QList<TEventLines> &events, StoredText date, StoredText lines);
 
     // Summary fields.
     static void SetSex(Indi *person, QStringView value);
-    static void SetBirthdate(Indi *person, const QString &date);
-    static void SetBirthplace(Indi *person, const QString &place);
-    static void SetDeathdate(Indi *person, const QString &date);
-    static void SetMarriageDate(Fam *family, const QString &date) { KeepFamilyDate(family->MarriageDate, date); }
-    static void SetDivorceDate(Fam *family, const QString &date) { KeepFamilyDate(family->DivorceDate, date); }
+    static void SetBirthdate(Indi *person, StoredText date);
+    static void SetBirthplace(Indi *person, StoredText place);
+    static void SetDeathdate(Indi *person, StoredText date);
+    static void SetMarriageDate(Fam *family, StoredText date) { KeepFamilyDate(family->MarriageDate, date); }
+    static void SetDivorceDate(Fam *family, StoredText date) { KeepFamilyDate(family->DivorceDate, date); }
 
 private:
     enum class LinkSide { Person, Family };

@@ -3,6 +3,7 @@
 #include <QString>
 
 #include <algorithm>
+#include <cstring>
 
 namespace telvor {
 
@@ -198,12 +199,21 @@ private:
     // differ within their first few code units.
     static bool keyLess(const QString &a, const QString &b)
     {
-        const QChar *x = a.constData();
-        const QChar *y = b.constData();
+        const char16_t *x = reinterpret_cast<const char16_t *>(a.constData());
+        const char16_t *y = reinterpret_cast<const char16_t *>(b.constData());
         const qsizetype n = std::min(a.size(), b.size());
-        for (qsizetype i = 0; i < n; ++i)
+        qsizetype i = 0;
+        // Four code units at a time: keys such as citation keys share long beginnings.
+        for (; i + 4 <= n; i += 4) {
+            quint64 wx, wy;
+            std::memcpy(&wx, x + i, sizeof wx);
+            std::memcpy(&wy, y + i, sizeof wy);
+            if (wx != wy)
+                break;
+        }
+        for (; i < n; ++i)
             if (x[i] != y[i])
-                return x[i].unicode() < y[i].unicode();
+                return x[i] < y[i];
         return a.size() < b.size();
     }
 

@@ -1,15 +1,8 @@
 #include "Records.h"
 
+#include "DateKey.h"
+
 namespace telvor {
-
-namespace {
-
-bool isUsableDate(const QString &value)
-{
-    return !value.isEmpty() && value.front() != u'(';
-}
-
-} // namespace
 
 Indi *OtherSpouse(const TIndiFam *link)
 {
@@ -40,7 +33,7 @@ QChar SpouseRole(const Indi *person)
     }
 }
 
-void KeepFamilyDate(QString &kept, const QString &value)
+void KeepFamilyDate(StoredText &kept, const StoredText &value)
 {
     if (value.isEmpty())
         return;
@@ -48,8 +41,8 @@ void KeepFamilyDate(QString &kept, const QString &value)
         kept = value;
         return;
     }
-    const bool keptUsable = isUsableDate(kept);
-    const bool valueUsable = isUsableDate(value);
+    const bool keptUsable = isUsableDate(kept.view());
+    const bool valueUsable = isUsableDate(value.view());
     // A phrase sorts before every date key, so the plain "earlier wins" comparison would let it
     // push out a real date; usability decides first.
     if (keptUsable != valueUsable) {
@@ -57,7 +50,7 @@ void KeepFamilyDate(QString &kept, const QString &value)
             kept = value;
         return;
     }
-    if (value < kept)
+    if (value.view() < kept.view())
         kept = value;
 }
 

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ReferenceList.h"
+#include "TextStore.h"
 
 #include <QChar>
 #include <QList>
@@ -23,10 +24,11 @@ struct ReportIndiRec;
 
 // One event (level-1 structure) of a record: its lines joined by CR (pointer lines carry a
 // citation handle after U+001E, citation details follow U+001F) and its first level-2 DATE,
-// by which events sort ("z" for a header's summary lines).
+// by which events sort ("z" for a header's summary lines). Both are kept in the model's text
+// store; the date is usually a part of the lines.
 struct TEventLines {
-    QString SDate;
-    QString Lines;
+    StoredText SDate;
+    StoredText Lines;
 };
 
 // An event prepared for the report's sort of a record's events.
@@ -98,10 +100,10 @@ private:
 struct Indi {
     QString IndiKey;
     QString GedcomNames; // every NAME value in order, joined by U+001E
-    QString Birthdate;
-    QString Birthplace;
-    QString Deathdate;
-    QString Changed;
+    StoredText Birthdate;
+    StoredText Birthplace;
+    StoredText Deathdate;
+    StoredText Changed;
     QList<TEventLines> EventLines;
     TIndiFam *FamC = nullptr; // parents' families
     TIndiFam *FamS = nullptr; // own families
@@ -123,9 +125,9 @@ struct Fam {
     bool HasData = false;
     bool UseMarriedName = false;
     bool Married = false;
-    QString MarriageDate;
-    QString DivorceDate;
-    QString Changed;
+    StoredText MarriageDate;
+    StoredText DivorceDate;
+    StoredText Changed;
     QList<TEventLines> EventLines;
     TIndiFam *Chil = nullptr;
     TIndiFam *Spou = nullptr;
@@ -173,17 +175,17 @@ struct Citation {
 // One reference to a Citation from an event or record. Owned by the cited citation's chain;
 // the owner's LinkInfo list only refers to it.
 struct EventRef {
-    QString EventTag;
-    QString EventText;
-    QString OptValue;
-    QString FirstDate;
-    QString FirstPlace;
+    StoredText EventTag;
+    StoredText EventText;
+    StoredText OptValue;
+    StoredText FirstDate;
+    StoredText FirstPlace;
+    StoredText CAnalysis;
     int RefOrder = -1;
     QChar SourceType = u' '; // owner kind: 'I' person, 'F' family, 'C' the citation of another record
     void *SourceLoc = nullptr;
     EventRef *NextEventRef = nullptr;
     Citation *CitationLoc = nullptr;
-    QString CAnalysis;
 
     // The owner is set with its kind so that the two cannot disagree.
     void SetSource(Indi *owner)
@@ -216,6 +218,6 @@ QChar SpouseRole(const Indi *person);
 // The keeping rule of a family's MarriageDate and DivorceDate when another date of the kind is
 // met: the earliest usable date wins; a text that is not a usable date (it begins with "(") is
 // kept only while there is no usable one; an empty value never replaces anything.
-void KeepFamilyDate(QString &kept, const QString &value);
+void KeepFamilyDate(StoredText &kept, const StoredText &value);
 
 } // namespace telvor

@@ -4,10 +4,70 @@
 #include <QStringView>
 
 #include <algorithm>
+#include <cstring>
+#include <limits>
 #include <memory>
 #include <vector>
 
 namespace telvor {
+
+// A text kept in a TextStore, in eight bytes: where its characters are and, up to 65,534, how many
+// (a longer text has its length stored before its characters). It reads as a string without
+// allocating (toString refers to the stored characters) and is valid as long as the store's texts.
+// A part of a stored text is a StoredText too, so an event's date can be a part of its lines.
+class StoredText {
+public:
+    constexpr StoredText() = default;
+
+    bool isEmpty() const { return m_bits == 0; }
+    qsizetype size() const
+    {
+        const quint64 length = m_bits >> PointerBits;
+        if (length != LongText)
+            return qsizetype(length);
+        quint32 stored;
+        std::memcpy(&stored, chars() - PrefixUnits, sizeof stored);
+        return qsizetype(stored);
+    }
+    QStringView view() const { return QStringView(chars(), size()); }
+    QString toString() const
+    {
+        return m_bits ? QString::fromRawData(reinterpret_cast<const QChar *>(chars()), size()) : QString();
+    }
+    operator QString() const { return toString(); }
+    operator QStringView() const { return view(); }
+
+    // The part of length code units at `at`, when its length fits (see above); empty otherwise.
+    StoredText part(qsizetype at, qsizetype length) const
+    {
+        if (length <= 0 || length >= qsizetype(LongText) || at < 0 || at + length > size())
+            return StoredText();
+        return StoredText(chars() + at, length);
+    }
+
+    friend bool operator==(const StoredText &a, QStringView b) { return a.view() == b; }
+    friend bool operator!=(const StoredText &a, QStringView b) { return a.view() != b; }
+    friend bool operator==(const StoredText &a, const QString &b) { return a.view() == QStringView(b); }
+    friend bool operator!=(const StoredText &a, const QString &b) { return a.view() != QStringView(b); }
+    friend bool operator==(const StoredText &a, const StoredText &b) { return a.view() == b.view(); }
+
+private:
+    friend class TextStore;
+    static constexpr int PointerBits = 48; // user-space addresses on 64-bit Linux
+    static constexpr quint64 PointerMask = (quint64(1) << PointerBits) - 1;
+    static constexpr quint64 LongText = 0xFFFF;
+    static constexpr qsizetype PrefixUnits = 2; // a quint32 length in two code units
+
+    StoredText(const char16_t *chars, qsizetype length)
+        : m_bits(reinterpret_cast<quintptr>(chars) | (quint64(std::min<qsizetype>(length, LongText)) << PointerBits))
+    {
+        Q_ASSERT((reinterpret_cast<quintptr>(chars) & ~PointerMask) == 0);
+    }
+    const char16_t *chars() const { return reinterpret_cast<const char16_t *>(quintptr(m_bits & PointerMask)); }
+
+    quint64 m_bits = 0;
+};
+static_assert(sizeof(void *) == 8, "StoredText packs a 48-bit address");
 
 // Text kept for the lifetime of a model, packed into large blocks: the event lines of a load are
 // millions of short texts, and one string allocation each would cost more than the text itself.
@@ -20,27 +80,22 @@ public:
     TextStore(const TextStore &) = delete;
     TextStore &operator=(const TextStore &) = delete;
 
-    QString keep(QStringView text)
+    QString keep(QStringView text) { return store(text).toString(); }
+
+    // text kept as a StoredText; a text of 2^32 code units or more is cut there.
+    StoredText store(QStringView text)
     {
         if (text.isEmpty())
-            return QString();
-        const qsizetype size = text.size();
-        if (size > BlockLength / 4) {
-            // A long text gets a block of its own, so that no block is left mostly empty.
-            m_large.emplace_back(new char16_t[size_t(size)]);
-            std::copy(text.utf16(), text.utf16() + size, m_large.back().get());
-            m_bytes += size * qsizetype(sizeof(char16_t));
-            return QString::fromRawData(reinterpret_cast<const QChar *>(m_large.back().get()), size);
+            return StoredText();
+        const qsizetype size = std::min<qsizetype>(text.size(), std::numeric_limits<quint32>::max());
+        const qsizetype prefix = size >= qsizetype(StoredText::LongText) ? StoredText::PrefixUnits : 0;
+        char16_t *target = room(prefix + size);
+        if (prefix) {
+            const quint32 length = quint32(size);
+            std::memcpy(target, &length, sizeof length);
         }
-        if (m_used + size > BlockLength) {
-            m_blocks.emplace_back(new char16_t[BlockLength]);
-            m_used = 0;
-            m_bytes += BlockLength * qsizetype(sizeof(char16_t));
-        }
-        char16_t *target = m_blocks.back().get() + m_used;
-        std::copy(text.utf16(), text.utf16() + size, target);
-        m_used += size;
-        return QString::fromRawData(reinterpret_cast<const QChar *>(target), size);
+        std::copy(text.utf16(), text.utf16() + size, target + prefix);
+        return StoredText(target + prefix, size);
     }
 
     void clear()
@@ -55,6 +110,24 @@ public:
     qsizetype bytes() const { return m_bytes; }
 
 private:
+    char16_t *room(qsizetype units)
+    {
+        if (units > BlockLength / 4) {
+            // A long text gets a block of its own, so that no block is left mostly empty.
+            m_large.emplace_back(new char16_t[size_t(units)]);
+            m_bytes += units * qsizetype(sizeof(char16_t));
+            return m_large.back().get();
+        }
+        if (m_used + units > BlockLength) {
+            m_blocks.emplace_back(new char16_t[BlockLength]);
+            m_used = 0;
+            m_bytes += BlockLength * qsizetype(sizeof(char16_t));
+        }
+        char16_t *target = m_blocks.back().get() + m_used;
+        m_used += units;
+        return target;
+    }
+
     static constexpr qsizetype BlockLength = 128 * 1024; // characters
     std::vector<std::unique_ptr<char16_t[]>> m_blocks;
     std::vector<std::unique_ptr<char16_t[]>> m_large;

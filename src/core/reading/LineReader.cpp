@@ -6,6 +6,10 @@
 #include "model/DateDefaultTexts.h"
 #include "TagVersionCheck.h"
 
+#ifdef __linux__
+#include <sys/mman.h>
+#endif
+
 namespace telvor {
 
 namespace {
@@ -50,6 +54,27 @@ inline qsizetype trimRight(const char16_t *s, qsizetype from, qsizetype end)
 }
 
 inline QStringView view(const char16_t *s, qsizetype from, qsizetype to) { return QStringView(s + from, to - from); }
+
+// Nothing refers back to lines the reader has passed (the builder copies what it keeps), so their
+// part of a large input's text goes back to the system while the model grows: the text is twice the
+// file and would otherwise stay to the end of the read. Returns how far the text is released now.
+qsizetype releasePassedText(char16_t *text, qsizetype released, qsizetype upTo)
+{
+#if defined(__linux__) && defined(MADV_DONTNEED)
+    constexpr quintptr step = 2 * 1024 * 1024;
+    if ((upTo - released) * qsizetype(sizeof(char16_t)) < qsizetype(4 * step))
+        return released;
+    const quintptr begin = (reinterpret_cast<quintptr>(text + released) + step - 1) & ~(step - 1);
+    const quintptr end = reinterpret_cast<quintptr>(text + upTo) & ~(step - 1);
+    if (end > begin)
+        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+    return upTo;
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(upTo);
+    return released;
+#endif
+}
 
 QString quoted(QStringView text) { return u'"' + text.toString() + u'"'; }
 
@@ -125,9 +150,11 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
     m_result = LineReaderResult();
 
     qsizetype pos = 0;
+    qsizetype released = 0;
     ParsedLine line;
     while (pos < m_size) {
         const qsizetype start = pos;
+        released = releasePassedText(m_chars, released, start);
         bool hasNul = false;
         const qsizetype end = findLineEnd(m_chars, pos, m_size, &hasNul);
         qsizetype next = skipTerminator(m_chars, end, m_size);

@@ -482,7 +482,7 @@ void RecordBuilder::endLinkMode()
         const QString text = displayText(link.tag);
         for (Citation *citation : std::as_const(link.nested))
             if (!owner.isNone())
-                m_builder.AddEventRef(link.tag, text, QString(), QString(), citation, owner, QString(), QString());
+                m_builder.AddEventRef(link.tag, text, QString(), QString(), citation, owner);
     }
     m_depth = 0;
     m_linkMode = false;
@@ -583,7 +583,7 @@ void RecordBuilder::closeTopPointer()
         // A pointer line's value is empty unless TYPE, ROLE or RELA lines were joined into it.
         const QString text = entry.value.contains(JoinedPart) ? typedText(entry.value) : displayText(entry.tag);
         for (Citation *inner : std::as_const(entry.nested))
-            m_builder.AddEventRef(entry.tag, text, QString(), QString(), inner, RefOwner::of(citation), QString(), QString());
+            m_builder.AddEventRef(entry.tag, text, QString(), QString(), inner, RefOwner::of(citation));
     }
     --m_depth;
 }
@@ -607,17 +607,17 @@ qsizetype RecordBuilder::appendEventLine(int level, QStringView tag, QStringView
 // The first date and place go to the model's store: they become summary fields and reference
 // fields of hundreds of thousands of records, and one string allocation each would cost more
 // than the text.
-const QString &RecordBuilder::firstDate()
+StoredText RecordBuilder::firstDate()
 {
     if (m_firstDate.isEmpty() && m_firstDateAt >= 0)
-        m_firstDate = m_builder.model().KeepText(m_event.view().mid(m_firstDateAt, m_firstDateLength));
+        m_firstDate = m_builder.model().StoreText(m_event.view().mid(m_firstDateAt, m_firstDateLength));
     return m_firstDate;
 }
 
-const QString &RecordBuilder::firstPlace()
+StoredText RecordBuilder::firstPlace()
 {
     if (m_firstPlace.isEmpty() && m_firstPlaceAt >= 0)
-        m_firstPlace = m_builder.model().KeepText(m_event.view().mid(m_firstPlaceAt, m_firstPlaceLength));
+        m_firstPlace = m_builder.model().StoreText(m_event.view().mid(m_firstPlaceAt, m_firstPlaceLength));
     return m_firstPlace;
 }
 
@@ -693,17 +693,20 @@ void RecordBuilder::flushEvent()
     }
     if (m_person || m_family || m_structure) {
         // The text goes to the model's store; the sort date is the part of it that holds the date.
-        const QString lines = m_builder.model().KeepText(m_event.view());
-        const QString date = !m_firstDate.isEmpty() ? m_firstDate
-                             : m_firstDateAt >= 0   ? QString::fromRawData(lines.constData() + m_firstDateAt, m_firstDateLength)
-                                                    : QString();
+        const StoredText lines = m_builder.model().StoreText(m_event.view());
+        StoredText date = m_firstDate;
+        if (date.isEmpty() && m_firstDateAt >= 0) {
+            date = lines.part(m_firstDateAt, m_firstDateLength);
+            if (date.isEmpty()) // too long to be a part
+                date = firstDate();
+        }
         m_recordEvents.push_back(TEventLines{date, lines});
     }
     if (m_placeCitation) {
         const RefOwner owner = recordOwner();
         if (!owner.isNone()) {
             const auto [text, value] = eventTextAndValue();
-            m_builder.AddEventRef(m_level1Tag, text, value, placeExtra(), m_placeCitation, owner, QString(), firstDate());
+            m_builder.AddEventRef(m_level1Tag, text, value, placeExtra(), m_placeCitation, owner, StoredText(), firstDate());
         }
     }
 }
@@ -729,8 +732,8 @@ void RecordBuilder::clearEvent()
 {
     m_event.clear();
     m_firstDateAt = m_firstPlaceAt = -1;
-    m_firstDate.clear();
-    m_firstPlace.clear();
+    m_firstDate = StoredText();
+    m_firstPlace = StoredText();
     m_placeLineEnd = -1;
     m_placeCitation = nullptr;
 }

@@ -107,8 +107,8 @@ private:
     // Appends a line to the event; returns where its value begins in the event text.
     qsizetype appendEventLine(int level, QStringView tag, QStringView value, QStringView pointer);
     void commitEvents();
-    const QString &firstDate();
-    const QString &firstPlace();
+    StoredText firstDate();
+    StoredText firstPlace();
     const QString &intern(QStringView text);
     const QString &keyFor(QStringView pointer);
     void setKey(QString &key, QStringView pointer) const;
@@ -165,8 +165,8 @@ private:
     // when something keeps them apart from the event.
     qsizetype m_firstDateAt = -1, m_firstDateLength = 0;
     qsizetype m_firstPlaceAt = -1, m_firstPlaceLength = 0;
-    QString m_firstDate;
-    QString m_firstPlace;
+    StoredText m_firstDate;
+    StoredText m_firstPlace;
     qsizetype m_placeLineEnd = -1;     // where the event's first level-2 PLAC line ends in m_event
     Citation *m_placeCitation = nullptr;
     QString m_gedcom1Event;             // the event a GEDCOM 1 date or place line opened

@@ -143,9 +143,10 @@ TEST(Model, FamilyDatesKeepTheEarliestUsableOne)
         {u"/21900/01/3//", u"", u"/21900/01/3//"},
         {u"", u"", u""},
     };
+    TextStore store;
     for (const Case &c : cases) {
-        QString kept = QString::fromUtf16(c.kept);
-        KeepFamilyDate(kept, QString::fromUtf16(c.value));
+        StoredText kept = store.store(QStringView(c.kept));
+        KeepFamilyDate(kept, store.store(QStringView(c.value)));
         EXPECT_EQ(kept, QString::fromUtf16(c.result)) << QString::fromUtf16(c.kept).toStdString() << " + "
                                                       << QString::fromUtf16(c.value).toStdString();
     }
@@ -295,17 +296,17 @@ TEST(Model, FreeModelFreesEverything)
             Indi *person = model.FindOrCreatePerson(QStringLiteral("1@I%1@").arg(i));
             person->HasData = true;
             person->GedcomNames = QStringLiteral("Person %1 /Smith/").arg(i);
-            person->EventLines.append({QStringLiteral("/21900/01/3//"), QStringLiteral("1 BIRT\r2 DATE 1900")});
+            person->EventLines.append({model.StoreText(u"/21900/01/3//"), model.StoreText(u"1 BIRT\r2 DATE 1900")});
             Fam *family = model.FindOrCreateFamily(QStringLiteral("1@F%1@").arg(i / 2));
             link(model, i % 2 ? TIndiFamLink::FAMS_WIFE : TIndiFamLink::FAMS_HUSB, person, family);
-            family->EventLines.append({QString(), QStringLiteral("1 MARR")});
+            family->EventLines.append({StoredText(), model.StoreText(u"1 MARR")});
             Citation *citation = model.FindOrCreateCitationRecord(QStringLiteral("1@S%1@").arg(i % 50));
             EventRef *ref = model.CreateEventRef(citation);
             ref->SetSource(person);
-            ref->CAnalysis = QStringLiteral("3 QUAY 2");
+            ref->CAnalysis = model.StoreText(u"3 QUAY 2");
             model.PrependLinkInfo(person->LinkInfo, ref);
             Structure0 *structure = model.FindOrCreateStructure(QStringLiteral("NOTE!1@N%1@").arg(i));
-            structure->EventLines.append({QString(), QStringLiteral("1 CONT text")});
+            structure->EventLines.append({StoredText(), model.StoreText(u"1 CONT text")});
             model.FindOrCreateStructureType(QStringLiteral("NOTE"))->StructOrder << structure->SKey;
             ReportIndiRec *line = model.CreateReportLine();
             line->Loc = person;

@@ -38,12 +38,12 @@ protected:
     void SetUp() override
     {
         Indi *john = hand.person("1@I1@", "John /Young/", u'M');
-        john->Birthdate = date("ABT 1845");
+        john->Birthdate = hand.model.StoreText(date("ABT 1845"));
         Indi *anna = hand.person("1@I2@", "Anna /de Vries/", u'F');
-        anna->Deathdate = date("1900");
+        anna->Deathdate = hand.model.StoreText(date("1900"));
         Indi *mary = hand.person("1@I3@", "Mary /Smith/", u'F');
-        mary->Birthdate = date("12 MAR 1850");
-        mary->Deathdate = date("1920");
+        mary->Birthdate = hand.model.StoreText(date("12 MAR 1850"));
+        mary->Deathdate = hand.model.StoreText(date("1920"));
         hand.couple("1@F1@", john, mary, true);
         hand.person("1@I9@", "Tom /Smith/", u'M');
         hand.person("1@I10@", "Tom /Smith/", u'M');

@@ -95,7 +95,7 @@ TEST(RecordBuilder, FamilySummaryFields)
     EXPECT_TRUE(f1->Married);
     EXPECT_TRUE(f1->UseMarriedName);
     EXPECT_EQ(f1->MarriageDate, f1->EventLines[0].SDate); // the first MARR's date, not the earlier second one
-    EXPECT_TRUE(f1->EventLines[1].Lines.startsWith(u"1 ALT-MARR-1\r"));
+    EXPECT_TRUE(f1->EventLines[1].Lines.view().startsWith(u"1 ALT-MARR-1\r"));
     EXPECT_EQ(f1->DivorceDate, f1->EventLines[2].SDate);
     EXPECT_FALSE(load.family("1@F2@")->Married);
     EXPECT_FALSE(load.family("1@F2@")->UseMarriedName);
