@@ -9,14 +9,16 @@ namespace telvor {
 namespace {
 
 // Find-or-create on one index, leaving its cursor alone: the failed lookup remembers the place, so
-// the Add right after it does not search again.
+// the Add right after it does not search again. A new record's key is kept in the text store, where
+// it costs its characters and no allocation; the index and the record share it.
 template <class T, class Create>
-T *findOrCreate(NaryTree<T> &tree, const QString &key, Create &&create)
+T *findOrCreate(NaryTree<T> &tree, TextStore &texts, const QString &key, Create &&create)
 {
     if (T *found = tree.Lookup(key))
         return found;
-    T *record = create();
-    tree.Add(key, record);
+    const QString kept = texts.keep(key);
+    T *record = create(kept);
+    tree.Add(kept, record);
     return record;
 }
 
@@ -135,45 +137,45 @@ Fam *Model::FindFamily(const QString &key)
 
 Indi *Model::FindOrCreatePerson(const QString &key)
 {
-    return findOrCreate(PersonTree, key, [&] {
+    return findOrCreate(PersonTree, m_texts, key, [&](const QString &kept) {
         Indi *person = m_persons.Create();
-        person->IndiKey = key;
+        person->IndiKey = kept;
         return person;
     });
 }
 
 Fam *Model::FindOrCreateFamily(const QString &key)
 {
-    return findOrCreate(FamilyTree, key, [&] {
+    return findOrCreate(FamilyTree, m_texts, key, [&](const QString &kept) {
         Fam *family = m_families.Create();
-        family->FamKey = key;
+        family->FamKey = kept;
         return family;
     });
 }
 
 Structure0 *Model::FindOrCreateStructure(const QString &key)
 {
-    return findOrCreate(StructureTree, key, [&] {
+    return findOrCreate(StructureTree, m_texts, key, [&](const QString &kept) {
         Structure0 *structure = m_structures.Create();
-        structure->SKey = key;
+        structure->SKey = kept;
         return structure;
     });
 }
 
 Structure0Type *Model::FindOrCreateStructureType(const QString &type)
 {
-    return findOrCreate(StructureTypeTree, type, [&] {
+    return findOrCreate(StructureTypeTree, m_texts, type, [&](const QString &kept) {
         Structure0Type *structureType = m_structureTypes.Create();
-        structureType->SType = type;
+        structureType->SType = kept;
         return structureType;
     });
 }
 
 Citation *Model::FindOrCreateCitationRecord(const QString &key)
 {
-    return findOrCreate(CitationTree, key, [&] {
+    return findOrCreate(CitationTree, m_texts, key, [&](const QString &kept) {
         Citation *citation = m_citations.Create();
-        citation->CKey = key;
+        citation->CKey = kept;
         citation->Handle = int(m_citations.Size());
         return citation;
     });
@@ -237,7 +239,12 @@ void Model::AppendReportLineOf(Indi *person, ReportIndiRec *line)
 
 NameIndexDataRec *Model::FindOrCreateNameIndexEntry(const QString &key)
 {
-    return findOrCreate(NameIndexTree, key, [&] { return m_nameIndexEntries.Create(); });
+    // Report state is rebuilt many times over one model, so its keys stay out of the model's store.
+    if (NameIndexDataRec *found = NameIndexTree.Lookup(key))
+        return found;
+    NameIndexDataRec *entry = m_nameIndexEntries.Create();
+    NameIndexTree.Add(key, entry);
+    return entry;
 }
 
 } // namespace telvor

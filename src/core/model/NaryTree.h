@@ -235,14 +235,17 @@ private:
 
     void rememberFailedSearch(const QString &key, Leaf *leaf, int index)
     {
-        m_failedKey = key;
+        // A copy of the characters, not a share of the caller's string: callers build keys in a
+        // reused buffer, which a share would force to allocate anew for every key.
+        m_failedKey.resize(key.size());
+        std::copy(key.constData(), key.constData() + key.size(), m_failedKey.data());
         m_failedLeaf = leaf;
         m_failedIndex = index;
     }
 
     void forgetFailedSearch()
     {
-        m_failedKey.clear();
+        m_failedKey.truncate(0); // keeps the buffer for the next miss
         m_failedLeaf = nullptr;
         m_failedIndex = 0;
     }
