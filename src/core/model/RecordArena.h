@@ -1,19 +1,22 @@
 #pragma once
 
+#include "LargeBlocks.h"
+
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cstddef>
-#include <memory>
 #include <new>
 #include <utility>
 #include <vector>
 
 namespace telvor {
 
-// Storage for many records of one kind: records are built in chunks of about 64 KB, never move,
-// and are all destroyed together by Clear. This saves the per-allocation overhead of a million
-// small records and frees a whole load at once. A record is numbered by its place of creation
-// (0, 1, …), which At turns back into the record.
+// Storage for many records of one kind: records are built in chunks, never move, and are all
+// destroyed together by Clear. This saves the per-allocation overhead of a million small records
+// and frees a whole load at once. Chunks start small and grow to large-page blocks (LargeBlocks.h),
+// so a handful of records costs little and a million cost few page faults. A record is numbered by
+// its place of creation (0, 1, …), which At turns back into the record.
 template <class T>
 class RecordArena {
     static_assert(alignof(T) <= __STDCPP_DEFAULT_NEW_ALIGNMENT__, "chunks come from plain operator new");
@@ -27,9 +30,10 @@ public:
     template <class... Args>
     T *Create(Args &&...args)
     {
-        if (m_size == qsizetype(m_chunks.size()) * ChunkLength)
-            m_chunks.emplace_back(static_cast<Slot *>(::operator new(sizeof(Slot) * ChunkLength)));
-        T *record = new (slotAt(m_size)) T(std::forward<Args>(args)...);
+        if (m_size == m_chunkEnd)
+            addChunk();
+        T *record = new (m_next) T(std::forward<Args>(args)...);
+        ++m_next;
         ++m_size;
         return record;
     }
@@ -41,39 +45,70 @@ public:
     {
         if (index < 0 || index >= m_size)
             return nullptr;
-        return std::launder(reinterpret_cast<T *>(slotAt(index)));
+        const auto chunk = std::upper_bound(m_chunks.begin(), m_chunks.end(), index,
+                                            [](qsizetype i, const Chunk &c) { return i < c.first; }) - 1;
+        return std::launder(reinterpret_cast<T *>(chunk->slots + (index - chunk->first)));
     }
 
     // Calls visit(record) for every record in creation order.
     template <class Visit>
     void ForEach(Visit &&visit) const
     {
-        for (qsizetype i = 0; i < m_size; ++i)
-            visit(At(i));
+        for (std::size_t c = 0; c < m_chunks.size(); ++c) {
+            const qsizetype count = chunkCount(c);
+            for (qsizetype i = 0; i < count; ++i)
+                visit(std::launder(reinterpret_cast<T *>(m_chunks[c].slots + i)));
+        }
     }
 
     // Destroys every record (newest first) and releases the memory.
     void Clear()
     {
-        for (qsizetype i = m_size - 1; i >= 0; --i)
-            At(i)->~T();
-        m_size = 0;
+        for (std::size_t c = m_chunks.size(); c-- > 0;) {
+            for (qsizetype i = chunkCount(c); i-- > 0;)
+                std::launder(reinterpret_cast<T *>(m_chunks[c].slots + i))->~T();
+            freeBlock(m_chunks[c].slots, m_chunks[c].bytes);
+        }
         m_chunks.clear();
+        m_size = 0;
+        m_chunkEnd = 0;
+        m_next = nullptr;
+        m_held = 0;
     }
 
 private:
     struct alignas(T) Slot {
         std::byte bytes[sizeof(T)];
     };
-    struct ChunkDeleter {
-        void operator()(Slot *chunk) const { ::operator delete(chunk); }
+    struct Chunk {
+        Slot *slots;
+        qsizetype first; // number of its first record
+        std::size_t bytes;
     };
-    static constexpr qsizetype ChunkLength = sizeof(T) >= 4096 ? 16 : 65536 / sizeof(T);
+    static constexpr std::size_t FirstChunkBytes = std::max<std::size_t>(4096, 4 * sizeof(T));
 
-    Slot *slotAt(qsizetype index) const { return m_chunks[index / ChunkLength].get() + index % ChunkLength; }
+    qsizetype chunkCount(std::size_t c) const
+    {
+        const qsizetype end = c + 1 < m_chunks.size() ? m_chunks[c + 1].first : m_size;
+        return end - m_chunks[c].first;
+    }
 
-    std::vector<std::unique_ptr<Slot, ChunkDeleter>> m_chunks;
+    void addChunk()
+    {
+        const std::size_t bytes = std::max(nextBlockBytes(m_held, FirstChunkBytes), sizeof(Slot));
+        m_chunks.reserve(m_chunks.size() + 1); // nothing can fail once the block is taken
+        Slot *slots = static_cast<Slot *>(allocateBlock(bytes));
+        m_chunks.push_back({slots, m_size, bytes});
+        m_held += bytes;
+        m_next = slots;
+        m_chunkEnd = m_size + qsizetype(bytes / sizeof(Slot));
+    }
+
+    std::vector<Chunk> m_chunks;
     qsizetype m_size = 0;
+    qsizetype m_chunkEnd = 0; // the number at which the current chunk is full
+    Slot *m_next = nullptr;
+    std::size_t m_held = 0;
 };
 
 } // namespace telvor
