@@ -66,9 +66,11 @@ qsizetype releasePassedText(char16_t *text, qsizetype released, qsizetype upTo)
         return released;
     const quintptr begin = (reinterpret_cast<quintptr>(text + released) + step - 1) & ~(step - 1);
     const quintptr end = reinterpret_cast<quintptr>(text + upTo) & ~(step - 1);
-    if (end > begin)
-        madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
-    return upTo;
+    if (end <= begin)
+        return released;
+    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+    // The partly passed page at the end is released with the next stretch.
+    return qsizetype((end - reinterpret_cast<quintptr>(text)) / sizeof(char16_t));
 #else
     Q_UNUSED(text);
     Q_UNUSED(upTo);
