@@ -1,5 +1,8 @@
 #include "Model.h"
 
+#include <algorithm>
+#include <limits>
+
 #if defined(__GLIBC__)
 #include <malloc.h>
 #endif
@@ -63,6 +66,7 @@ void Model::FreeModel()
     m_families.Clear();
     m_persons.Clear();
     m_texts.clear();
+    m_events.clear();
 #if defined(__GLIBC__)
     // A load leaves hundreds of megabytes of small freed records in the heap; they go back to the
     // system now rather than staying with the program until the next load reuses them.
@@ -204,6 +208,24 @@ EventRef *Model::CreateEventRef(Citation *cited)
         cited->EventRefs = ref;
     }
     return ref;
+}
+
+void Model::AppendEvents(EventList &list, const TEventLines *events, qsizetype count)
+{
+    if (count <= 0)
+        return;
+    const qsizetype size = qsizetype(list.m_size) + count;
+    Q_ASSERT(size <= qsizetype(std::numeric_limits<quint32>::max()));
+    if (size > qsizetype(list.m_capacity)) {
+        // A list that grows one by one doubles its room; the old run stays unused until FreeModel.
+        const qsizetype capacity = list.m_size == 0 ? count : std::max(size, 2 * qsizetype(list.m_capacity));
+        TEventLines *items = m_events.take(capacity);
+        std::copy(list.m_items, list.m_items + list.m_size, items);
+        list.m_items = items;
+        list.m_capacity = quint32(capacity);
+    }
+    std::copy(events, events + count, list.m_items + list.m_size);
+    list.m_size = quint32(size);
 }
 
 void Model::PrependLinkInfo(ReferenceList<EventRef> &list, EventRef *ref)

@@ -2,6 +2,7 @@
 
 #include "NaryTree.h"
 #include "RecordArena.h"
+#include "SpanStore.h"
 #include "Records.h"
 #include "ReportRecords.h"
 #include "TextStore.h"
@@ -100,6 +101,11 @@ public:
     // Puts ref at the head of an owner's LinkInfo list.
     void PrependLinkInfo(ReferenceList<EventRef> &list, EventRef *ref);
 
+    // Appends count events to a record's list (kept until FreeModel). A list that outgrows its room
+    // moves to a larger run; the runs a record fills at once (as the reader does) fit exactly.
+    void AppendEvents(EventList &list, const TEventLines *events, qsizetype count);
+    void AppendEvent(EventList &list, const TEventLines &event) { AppendEvents(list, &event, 1); }
+
     // text kept until FreeModel, as a string that refers to the model's store (see above).
     QString KeepText(QStringView text) { return m_texts.keep(text); }
     // The same as a StoredText, the compact form records hold.
@@ -134,6 +140,7 @@ private:
     RecordArena<EventRef> m_eventRefs;
     RecordArena<ReferenceNode<EventRef>> m_linkInfoNodes;
     TextStore m_texts;
+    SpanStore<TEventLines> m_events;
 
     // The current report's records.
     RecordArena<ReportSectionRec> m_reportSections;

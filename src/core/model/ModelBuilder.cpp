@@ -282,10 +282,10 @@ void ModelBuilder::AddGedcomName(Indi *person, const QString &name)
     }
 }
 
-void ModelBuilder::AddEventLines(QList<TEventLines> &events, StoredText date, StoredText lines)
+void ModelBuilder::AddEventLines(EventList &events, StoredText date, StoredText lines)
 {
     if (!lines.isEmpty())
-        events.append(TEventLines{date, lines});
+        m_model.AppendEvent(events, TEventLines{date, lines});
 }
 
 void ModelBuilder::SetSex(Indi *person, QStringView value)

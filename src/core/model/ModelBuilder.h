@@ -87,7 +87,7 @@ public:
     static TIndiFam *SpouseLinkTo(const Fam *family, const Indi *person);
 
     static void AddGedcomName(Indi *person, const QString &name);
-    static void AddEventLines(QList<TEventLines> &events, StoredText date, StoredText lines);
+    void AddEventLines(EventList &events, StoredText date, StoredText lines);
 
     // Summary fields.
     static void SetSex(Indi *person, QStringView value);

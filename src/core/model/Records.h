@@ -31,6 +31,25 @@ struct TEventLines {
     StoredText Lines;
 };
 
+// The events of one record in order. The values live in the model's event store
+// (Model::AppendEvents), so a record's list is one small field and no allocation of its own.
+class EventList {
+public:
+    const TEventLines *begin() const { return m_items; }
+    const TEventLines *end() const { return m_items + m_size; }
+    qsizetype size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
+    const TEventLines &operator[](qsizetype i) const { return m_items[i]; }
+    const TEventLines &front() const { return m_items[0]; }
+    const TEventLines &back() const { return m_items[m_size - 1]; }
+
+private:
+    friend class Model;
+    TEventLines *m_items = nullptr;
+    quint32 m_size = 0;
+    quint32 m_capacity = 0;
+};
+
 // An event prepared for the report's sort of a record's events.
 struct TSortEventLines {
     QString Sort1;
@@ -104,7 +123,7 @@ struct Indi {
     StoredText Birthplace;
     StoredText Deathdate;
     StoredText Changed;
-    QList<TEventLines> EventLines;
+    EventList EventLines;
     TIndiFam *FamC = nullptr; // parents' families
     TIndiFam *FamS = nullptr; // own families
     ReferenceList<EventRef> LinkInfo; // references made from this record, newest first
@@ -128,7 +147,7 @@ struct Fam {
     StoredText MarriageDate;
     StoredText DivorceDate;
     StoredText Changed;
-    QList<TEventLines> EventLines;
+    EventList EventLines;
     TIndiFam *Chil = nullptr;
     TIndiFam *Spou = nullptr;
     ReferenceList<EventRef> LinkInfo;
@@ -146,7 +165,7 @@ struct Structure0 {
     int NumHiddenRefs = 0;
     QString OptValue;
     QString SText; // title text
-    QList<TEventLines> EventLines;
+    EventList EventLines;
 };
 
 // One record type seen in the model, with its records in report order.

@@ -158,7 +158,7 @@ void InputReader::addHeaderSummary(int inputNumber, const QString &path, const F
         return;
     Structure0 *header = m_model->FindOrCreateStructure(QStringLiteral("HEAD!") + QString::number(inputNumber));
     const StoredText last = m_model->StoreText(u"z"); // header summary lines sort after every event
-    const auto add = [&](const QString &line) { header->EventLines.append({last, m_model->StoreText(line)}); };
+    const auto add = [&](const QString &line) { m_model->AppendEvent(header->EventLines, {last, m_model->StoreText(line)}); };
     const auto count = [&](const char *tag) { return QString::number(records.value(QString::fromLatin1(tag))); };
     const QFileInfo info(path);
 

@@ -715,16 +715,12 @@ void RecordBuilder::commitEvents()
 {
     if (m_recordEvents.empty())
         return;
-    QList<TEventLines> *events = m_person ? &m_person->EventLines
-                                 : m_family ? &m_family->EventLines
-                                 : m_structure ? &m_structure->EventLines
-                                              : nullptr;
-    if (events) {
-        // One allocation of the right size per record.
-        events->reserve(events->size() + qsizetype(m_recordEvents.size()));
-        for (TEventLines &event : m_recordEvents)
-            events->append(std::move(event));
-    }
+    EventList *events = m_person ? &m_person->EventLines
+                        : m_family ? &m_family->EventLines
+                        : m_structure ? &m_structure->EventLines
+                                      : nullptr;
+    if (events)
+        m_builder.model().AppendEvents(*events, m_recordEvents.data(), qsizetype(m_recordEvents.size()));
     m_recordEvents.clear();
 }
 

@@ -296,17 +296,17 @@ TEST(Model, FreeModelFreesEverything)
             Indi *person = model.FindOrCreatePerson(QStringLiteral("1@I%1@").arg(i));
             person->HasData = true;
             person->GedcomNames = QStringLiteral("Person %1 /Smith/").arg(i);
-            person->EventLines.append({model.StoreText(u"/21900/01/3//"), model.StoreText(u"1 BIRT\r2 DATE 1900")});
+            model.AppendEvent(person->EventLines, {model.StoreText(u"/21900/01/3//"), model.StoreText(u"1 BIRT\r2 DATE 1900")});
             Fam *family = model.FindOrCreateFamily(QStringLiteral("1@F%1@").arg(i / 2));
             link(model, i % 2 ? TIndiFamLink::FAMS_WIFE : TIndiFamLink::FAMS_HUSB, person, family);
-            family->EventLines.append({StoredText(), model.StoreText(u"1 MARR")});
+            model.AppendEvent(family->EventLines, {StoredText(), model.StoreText(u"1 MARR")});
             Citation *citation = model.FindOrCreateCitationRecord(QStringLiteral("1@S%1@").arg(i % 50));
             EventRef *ref = model.CreateEventRef(citation);
             ref->SetSource(person);
             ref->CAnalysis = model.StoreText(u"3 QUAY 2");
             model.PrependLinkInfo(person->LinkInfo, ref);
             Structure0 *structure = model.FindOrCreateStructure(QStringLiteral("NOTE!1@N%1@").arg(i));
-            structure->EventLines.append({StoredText(), model.StoreText(u"1 CONT text")});
+            model.AppendEvent(structure->EventLines, {StoredText(), model.StoreText(u"1 CONT text")});
             model.FindOrCreateStructureType(QStringLiteral("NOTE"))->StructOrder << structure->SKey;
             ReportIndiRec *line = model.CreateReportLine();
             line->Loc = person;
@@ -348,4 +348,42 @@ TEST(Model, FreeModelFreesEverything)
     EXPECT_EQ(model.FirstReportSection, nullptr);
     EXPECT_EQ(model.ReportSectionCount, 0);
     model.FindOrCreatePerson(key("1@I1@"));
+}
+
+// Stored texts of every length read back whole, parts of them too, and a part too long to be a part
+// is refused rather than cut.
+TEST(TextStore, StoredTextsAndPartsReadBack)
+{
+    TextStore store;
+    const QString shortText = QStringLiteral("2 DATE 12 MAR 1850");
+    const QString longText(70000, u'x'); // longer than a part can be, and than a small block
+    QList<StoredText> kept;
+    for (int i = 0; i < 5000; ++i) // enough to fill several blocks
+        kept << store.store(shortText + QString::number(i));
+    const StoredText big = store.store(longText);
+    for (int i = 0; i < 5000; ++i)
+        ASSERT_EQ(kept[i].toString(), shortText + QString::number(i));
+    EXPECT_EQ(big.size(), 70000);
+    EXPECT_EQ(big.toString(), longText);
+    EXPECT_EQ(kept[7].part(7, 11), u"12 MAR 1850");
+    EXPECT_TRUE(big.part(0, 65535).isEmpty());
+    EXPECT_EQ(big.part(1, 65534).size(), 65534);
+    EXPECT_TRUE(kept[7].part(10, 50).isEmpty()); // past the end
+    EXPECT_TRUE(store.store(QStringView()).isEmpty());
+}
+
+// Events appended one by one move to larger runs as the list grows and keep their order; a run
+// appended at once follows them.
+TEST(Model, EventListsGrowInOrder)
+{
+    Model model;
+    Indi *person = model.FindOrCreatePerson(key("1@I1@"));
+    for (int i = 0; i < 100; ++i)
+        model.AppendEvent(person->EventLines, {StoredText(), model.StoreText(QString::number(i))});
+    const TEventLines batch[] = {{StoredText(), model.StoreText(u"a")}, {StoredText(), model.StoreText(u"b")}};
+    model.AppendEvents(person->EventLines, batch, 2);
+    ASSERT_EQ(person->EventLines.size(), 102);
+    for (int i = 0; i < 100; ++i)
+        EXPECT_EQ(person->EventLines[i].Lines, QString::number(i));
+    EXPECT_EQ(person->EventLines.back().Lines, u"b");
 }

@@ -63,7 +63,7 @@ inline QStringList parentFamilyKeys(const Indi *person)
 }
 
 // The events of a record, each as its lines joined by " | " instead of CR.
-inline QStringList eventTexts(const QList<TEventLines> &events)
+inline QStringList eventTexts(const EventList &events)
 {
     QStringList texts;
     for (const TEventLines &event : events) {
