@@ -1,5 +1,6 @@
 #pragma once
 
+#include "KeyHashIndex.h"
 #include "NaryTree.h"
 #include "RecordArena.h"
 #include "SpanStore.h"
@@ -129,6 +130,29 @@ public:
     qsizetype ReportLineCount() const { return m_reportLines.Size(); }
 
 private:
+    struct PersonKey {
+        const QString &operator()(const Indi &record) const { return record.IndiKey; }
+    };
+    struct FamilyKey {
+        const QString &operator()(const Fam &record) const { return record.FamKey; }
+    };
+    struct StructureKey {
+        const QString &operator()(const Structure0 &record) const { return record.SKey; }
+    };
+    struct StructureTypeKey {
+        const QString &operator()(const Structure0Type &record) const { return record.SType; }
+    };
+    struct CitationKey {
+        const QString &operator()(const Citation &record) const { return record.CKey; }
+    };
+
+    // Exact lookups by key; the trees above keep the order.
+    KeyHashIndex<Indi, PersonKey> m_personIndex;
+    KeyHashIndex<Fam, FamilyKey> m_familyIndex;
+    KeyHashIndex<Structure0, StructureKey> m_structureIndex;
+    KeyHashIndex<Structure0Type, StructureTypeKey> m_structureTypeIndex;
+    KeyHashIndex<Citation, CitationKey> m_citationIndex;
+
     // Loaded records.
     RecordArena<Indi> m_persons;
     RecordArena<Fam> m_families;
