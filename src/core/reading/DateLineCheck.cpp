@@ -13,6 +13,24 @@ namespace {
 // Date phrases another program writes into DATE lines; they are notes, not dates.
 constexpr QStringView kNoteWords[] = {u"NOT MARRIED", u"STILLBORN", u"INFANT", u"CHILD", u"DEAD"};
 
+// Whether text is word in any case. Most dates differ from the (ASCII) word in their first
+// characters, so a plain comparison of ASCII letters answers them; other characters, whose case
+// folding may lead to an ASCII letter, are left to the full comparison.
+bool equalsIgnoringCase(QStringView text, QStringView word)
+{
+    if (text.size() != word.size())
+        return false;
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const char16_t c = text[i].unicode();
+        if (c >= 0x80)
+            return text.compare(word, Qt::CaseInsensitive) == 0;
+        const char16_t upper = c >= u'a' && c <= u'z' ? char16_t(c - 32) : c;
+        if (upper != word[i].unicode())
+            return false;
+    }
+    return true;
+}
+
 // The numbers of a version text ("5.5.1" → 5, 5, 1); empty when it does not begin with a number.
 QList<int> versionNumbers(const QString &version)
 {
@@ -83,15 +101,17 @@ DateLineOutcome checkDateLine(const QString &tag, const QString &value, const Da
     thread_local struct {
         QString text;
         QList<int> numbers;
+        bool from55 = false;
         bool parsed = false;
     } version;
     if (!version.parsed || version.text != context.gedcomVersion) {
         version.text = context.gedcomVersion;
         version.numbers = versionNumbers(context.gedcomVersion);
+        version.from55 = version.numbers >= QList<int>{5, 5};
         version.parsed = true;
     }
     if (!version.numbers.isEmpty()) {
-        const bool from55 = version.numbers >= QList<int>{5, 5};
+        const bool from55 = version.from55;
         const auto lengthDetail = [&] { return QStringLiteral("Length is ") + QString::number(value.size()); };
         if (from55 && value.size() >= 36)
             out.messages.append({QStringLiteral("~MDATL35"), lengthDetail()});
@@ -104,7 +124,7 @@ DateLineOutcome checkDateLine(const QString &tag, const QString &value, const Da
         out.value = fromEightDigitDate(out.value);
 
     for (QStringView word : kNoteWords) {
-        if (out.value.size() == word.size() && out.value.compare(word, Qt::CaseInsensitive) == 0) {
+        if (equalsIgnoringCase(out.value, word)) {
             out.messages.append({QStringLiteral("~MPAFDATE"), QString()});
             out.tag = QStringLiteral("NOTE");
             return out;

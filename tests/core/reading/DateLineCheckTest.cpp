@@ -131,4 +131,6 @@ TEST_F(DateLineCheckTest, PhrasesOfAnotherProgramBecomeNotes)
         EXPECT_EQ(out.messages, (QList<Message>{msg("~MPAFDATE")}));
     }
     EXPECT_EQ(check(QStringLiteral("CHILDHOOD")).tag, QStringLiteral("DATE"));
+    EXPECT_EQ(check(QStringLiteral("12 MAR 1850")).tag, QStringLiteral("DATE")); // as long as "NOT MARRIED"
+    EXPECT_EQ(check(QStringLiteral("D\u00C9AD")).tag, QStringLiteral("DATE"));
 }
