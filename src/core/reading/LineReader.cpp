@@ -537,8 +537,11 @@ void LineReader::checkDateLine(ParsedLine &line)
     m_dateContext.gedcom20Mode = m_gedcom20;
     static const QString dateTag = QStringLiteral("DATE");
     const TextSource &texts = m_tags ? m_tags->textSource() : DateDefaultTexts::instance();
+    // The value is lent, not copied: the outcome keeps it only while it is unchanged, and then it is
+    // not stored.
     DateLineOutcome outcome = telvor::checkDateLine(is(line.tag, u"DATE") ? dateTag : line.tag.toString(),
-                                                    line.value.toString(), m_dateContext, texts);
+                                                    QString::fromRawData(line.value.data(), line.value.size()),
+                                                    m_dateContext, texts);
     for (const DateLineOutcome::Message &message : std::as_const(outcome.messages))
         m_log.logMessage(message.key, message.detail);
     if (outcome.tag != line.tag)
@@ -622,9 +625,9 @@ void LineReader::checkRecordTag(ParsedLine &line)
     }
 
     const bool hasPointer = !line.pointer.isEmpty();
-    QString description;
-    if (m_tags)
-        description = m_tags->countTag(line.tag, hasPointer ? TagRegistry::Use::Pointer : TagRegistry::Use::Data);
+    static const QString noDescription;
+    const QString &description =
+        m_tags ? m_tags->countTag(line.tag, hasPointer ? TagRegistry::Use::Pointer : TagRegistry::Use::Data) : noDescription;
     if (!hasPointer && needsPointer(line.tag, m_gedcom20))
         m_log.logMessage(QStringLiteral("~MNOLINK"), quoted(line.tag));
     if (m_tags && !line.tag.startsWith(u'_') && !m_underUserPrefix)
@@ -647,7 +650,8 @@ void LineReader::beginRecord(const ParsedLine &line)
         if (!m_charSeen)
             CharacterCheck::logMissingCharacterSet(m_mark, m_gedcom1, m_log);
     }
-    m_recordType = line.tag.toString();
+    if (m_recordType != line.tag) // most records are of the kind before them
+        m_recordType = line.tag.toString();
     m_result.hadRecord = true;
     if (m_progress)
         m_progress(line.text.utf16() - reinterpret_cast<const char16_t *>(m_chars));

@@ -10,7 +10,10 @@
 #include <QString>
 #include <QVarLengthArray>
 
+#include <algorithm>
+#include <cstring>
 #include <initializer_list>
+#include <memory>
 #include <vector>
 
 namespace telvor {
@@ -21,18 +24,47 @@ class TextSource;
 // A growing text that keeps its room between uses: the lines of the event being read.
 class TextBuffer {
 public:
-    bool isEmpty() const { return m_chars.empty(); }
-    qsizetype size() const { return qsizetype(m_chars.size()); }
-    QStringView view() const { return QStringView(m_chars.data(), size()); }
-    void clear() { m_chars.clear(); }
+    bool isEmpty() const { return m_size == 0; }
+    qsizetype size() const { return m_size; }
+    QStringView view() const { return QStringView(m_chars.get(), m_size); }
+    void clear() { m_size = 0; }
+    // Appends the pieces in one step: most lines add a level, a space, a tag and a value.
     void append(std::initializer_list<QStringView> pieces)
     {
+        qsizetype added = 0;
         for (QStringView piece : pieces)
-            m_chars.insert(m_chars.end(), piece.utf16(), piece.utf16() + piece.size());
+            added += piece.size();
+        if (m_size + added > m_capacity)
+            grow(m_size + added);
+        char16_t *out = m_chars.get() + m_size;
+        for (QStringView piece : pieces) {
+            const char16_t *in = piece.utf16();
+            const qsizetype size = piece.size();
+            if (size < 16) {
+                for (qsizetype i = 0; i < size; ++i)
+                    out[i] = in[i];
+            } else {
+                std::memcpy(out, in, size_t(size) * sizeof(char16_t));
+            }
+            out += size;
+        }
+        m_size += added;
     }
 
 private:
-    std::vector<char16_t> m_chars;
+    void grow(qsizetype needed)
+    {
+        const qsizetype capacity = std::max<qsizetype>({needed, 2 * m_capacity, 256});
+        std::unique_ptr<char16_t[]> chars(new char16_t[size_t(capacity)]);
+        if (m_size)
+            std::memcpy(chars.get(), m_chars.get(), size_t(m_size) * sizeof(char16_t));
+        m_chars = std::move(chars);
+        m_capacity = capacity;
+    }
+
+    std::unique_ptr<char16_t[]> m_chars;
+    qsizetype m_size = 0;
+    qsizetype m_capacity = 0;
 };
 
 // Turns the accepted lines of each input into model content: a level-0 line opens a record, a
