@@ -11,18 +11,15 @@ namespace telvor {
 
 namespace {
 
-// Find-or-create through a record kind's hash index, which answers every lookup; the ordered index
-// learns only of new records. A new record's key is kept in the text store, where it costs its
-// characters and no allocation; the record and the ordered index share it.
+// Find-or-create on one record index. A new record's key is kept in the text store, where it costs
+// its characters and no allocation; the record and the index share it.
 template <class T, class KeyOf, class Create>
-T *findOrCreate(NaryTree<T> &tree, KeyHashIndex<T, KeyOf> &index, TextStore &texts, const QString &key, Create &&create)
+T *findOrCreate(RecordIndex<T, KeyOf> &index, TextStore &texts, const QString &key, Create &&create)
 {
-    if (T *found = index.find(key))
+    if (T *found = index.Lookup(key))
         return found;
-    const QString kept = texts.keep(key);
-    T *record = create(kept);
-    tree.Add(kept, record);
-    index.insert(record);
+    T *record = create(texts.keep(key));
+    index.AddNew(record);
     return record;
 }
 
@@ -56,11 +53,6 @@ void Model::FreeModel()
     StructureTree.Clear();
     StructureTypeTree.Clear();
     CitationTree.Clear();
-    m_personIndex.clear();
-    m_familyIndex.clear();
-    m_structureIndex.clear();
-    m_structureTypeIndex.clear();
-    m_citationIndex.clear();
 
     m_linkInfoNodes.Clear();
     m_eventRefs.Clear();
@@ -137,17 +129,17 @@ void Model::AddReportClearHook(std::function<void()> hook)
 
 Indi *Model::FindPerson(const QString &key)
 {
-    return m_personIndex.find(key);
+    return PersonTree.Lookup(key);
 }
 
 Fam *Model::FindFamily(const QString &key)
 {
-    return m_familyIndex.find(key);
+    return FamilyTree.Lookup(key);
 }
 
 Indi *Model::FindOrCreatePerson(const QString &key)
 {
-    return findOrCreate(PersonTree, m_personIndex, m_texts, key, [&](const QString &kept) {
+    return findOrCreate(PersonTree, m_texts, key, [&](const QString &kept) {
         Indi *person = m_persons.Create();
         person->IndiKey = kept;
         return person;
@@ -156,7 +148,7 @@ Indi *Model::FindOrCreatePerson(const QString &key)
 
 Fam *Model::FindOrCreateFamily(const QString &key)
 {
-    return findOrCreate(FamilyTree, m_familyIndex, m_texts, key, [&](const QString &kept) {
+    return findOrCreate(FamilyTree, m_texts, key, [&](const QString &kept) {
         Fam *family = m_families.Create();
         family->FamKey = kept;
         return family;
@@ -165,7 +157,7 @@ Fam *Model::FindOrCreateFamily(const QString &key)
 
 Structure0 *Model::FindOrCreateStructure(const QString &key)
 {
-    return findOrCreate(StructureTree, m_structureIndex, m_texts, key, [&](const QString &kept) {
+    return findOrCreate(StructureTree, m_texts, key, [&](const QString &kept) {
         Structure0 *structure = m_structures.Create();
         structure->SKey = kept;
         return structure;
@@ -174,7 +166,7 @@ Structure0 *Model::FindOrCreateStructure(const QString &key)
 
 Structure0Type *Model::FindOrCreateStructureType(const QString &type)
 {
-    return findOrCreate(StructureTypeTree, m_structureTypeIndex, m_texts, type, [&](const QString &kept) {
+    return findOrCreate(StructureTypeTree, m_texts, type, [&](const QString &kept) {
         Structure0Type *structureType = m_structureTypes.Create();
         structureType->SType = kept;
         return structureType;
@@ -183,7 +175,7 @@ Structure0Type *Model::FindOrCreateStructureType(const QString &type)
 
 Citation *Model::FindOrCreateCitationRecord(const QString &key)
 {
-    return findOrCreate(CitationTree, m_citationIndex, m_texts, key, [&](const QString &kept) {
+    return findOrCreate(CitationTree, m_texts, key, [&](const QString &kept) {
         Citation *citation = m_citations.Create();
         citation->CKey = kept;
         citation->Handle = int(m_citations.Size());

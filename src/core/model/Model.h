@@ -1,8 +1,8 @@
 #pragma once
 
-#include "KeyHashIndex.h"
 #include "NaryTree.h"
 #include "RecordArena.h"
+#include "RecordIndex.h"
 #include "SpanStore.h"
 #include "Records.h"
 #include "ReportRecords.h"
@@ -40,11 +40,29 @@ public:
     Model(const Model &) = delete;
     Model &operator=(const Model &) = delete;
 
-    NaryTree<Indi> PersonTree;
-    NaryTree<Fam> FamilyTree;
-    NaryTree<Structure0> StructureTree;
-    NaryTree<Structure0Type> StructureTypeTree;
-    NaryTree<Citation> CitationTree;
+    struct PersonKey {
+        const QString &operator()(const Indi &record) const { return record.IndiKey; }
+    };
+    struct FamilyKey {
+        const QString &operator()(const Fam &record) const { return record.FamKey; }
+    };
+    struct StructureKey {
+        const QString &operator()(const Structure0 &record) const { return record.SKey; }
+    };
+    struct StructureTypeKey {
+        const QString &operator()(const Structure0Type &record) const { return record.SType; }
+    };
+    struct CitationKey {
+        const QString &operator()(const Citation &record) const { return record.CKey; }
+    };
+
+
+    // Records by key (RecordIndex.h): lookups at once, walks in key order.
+    RecordIndex<Indi, PersonKey> PersonTree;
+    RecordIndex<Fam, FamilyKey> FamilyTree;
+    RecordIndex<Structure0, StructureKey> StructureTree;
+    RecordIndex<Structure0Type, StructureTypeKey> StructureTypeTree;
+    RecordIndex<Citation, CitationKey> CitationTree;
     NaryTree<NameIndexDataRec> NameIndexTree;
 
     // The report's sections in order (head, tail, count).
@@ -130,29 +148,6 @@ public:
     qsizetype ReportLineCount() const { return m_reportLines.Size(); }
 
 private:
-    struct PersonKey {
-        const QString &operator()(const Indi &record) const { return record.IndiKey; }
-    };
-    struct FamilyKey {
-        const QString &operator()(const Fam &record) const { return record.FamKey; }
-    };
-    struct StructureKey {
-        const QString &operator()(const Structure0 &record) const { return record.SKey; }
-    };
-    struct StructureTypeKey {
-        const QString &operator()(const Structure0Type &record) const { return record.SType; }
-    };
-    struct CitationKey {
-        const QString &operator()(const Citation &record) const { return record.CKey; }
-    };
-
-    // Exact lookups by key; the trees above keep the order.
-    KeyHashIndex<Indi, PersonKey> m_personIndex;
-    KeyHashIndex<Fam, FamilyKey> m_familyIndex;
-    KeyHashIndex<Structure0, StructureKey> m_structureIndex;
-    KeyHashIndex<Structure0Type, StructureTypeKey> m_structureTypeIndex;
-    KeyHashIndex<Citation, CitationKey> m_citationIndex;
-
     // Loaded records.
     RecordArena<Indi> m_persons;
     RecordArena<Fam> m_families;

@@ -14,10 +14,10 @@ namespace {
 
 // The records of one input: keys are the input number followed by "#" (records without an id) or
 // "@"; other inputs' keys continue with a digit.
-template <class T>
-std::vector<T *> recordsOfInput(NaryTree<T> &tree, const QString &inputPrefix)
+template <class Index>
+auto recordsOfInput(Index &tree, const QString &inputPrefix)
 {
-    std::vector<T *> records;
+    std::vector<decltype(tree.CurDataLoc())> records;
     for (const QChar separator : {QChar(u'#'), QChar(u'@')}) {
         const QString start = inputPrefix + separator;
         for (tree.Seek(start); !tree.AtEnd() && tree.CurKey().startsWith(start); tree.Next())

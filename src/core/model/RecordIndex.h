@@ -1,0 +1,164 @@
+#pragma once
+
+#include "KeyHashIndex.h"
+#include "NaryTree.h"
+
+#include <QString>
+#include <QtGlobal>
+
+#include <algorithm>
+#include <utility>
+#include <vector>
+
+namespace telvor {
+
+// The index of one kind of record by key: a hash index answers lookups by key at once, and an
+// ordered index (NaryTree) serves walks in key order. A load creates records in the order its files
+// name them; putting each into the ordered index there and then reads keys from all over the model
+// at every step down the tree. New records therefore wait, and go into the ordered index together,
+// sorted, when it is next used: sorting a million keys by their first characters is cheap.
+//
+// Like NaryTree, the index has one cursor (Find, Seek, First, Next); Lookup leaves it alone.
+// Records added during a walk join it at the next step. KeyOf gives a record's key, which must not
+// change while the record is indexed.
+template <class T, class KeyOf>
+class RecordIndex {
+public:
+    // The record of key, or nullptr; the cursor stays where it is.
+    T *Lookup(QStringView key) const { return m_hash.find(key); }
+    // The record of key, or nullptr, with the cursor placed as NaryTree::Find places it.
+    T *Find(const QString &key)
+    {
+        settle();
+        return m_tree.Find(key);
+    }
+    // Adds a record whose key is not in the index yet.
+    void AddNew(T *record)
+    {
+        m_hash.insert(record);
+        m_pending.push_back(record);
+    }
+
+    qsizetype Count() const { return m_tree.Count() + qsizetype(m_pending.size()); }
+    bool IsEmpty() const { return Count() == 0; }
+
+    void First()
+    {
+        settle();
+        m_tree.First();
+    }
+    void Next()
+    {
+        settle();
+        m_tree.Next();
+    }
+    void Seek(const QString &key)
+    {
+        settle();
+        m_tree.Seek(key);
+    }
+    bool AtEnd() const { return m_tree.AtEnd(); }
+    QString CurKey() const { return m_tree.CurKey(); }
+    T *CurDataLoc() const { return m_tree.CurDataLoc(); }
+
+    // Calls visit(key, record) for every record in key order; the index must not change meanwhile.
+    template <class Visit>
+    void ForEach(Visit &&visit) const
+    {
+        const_cast<RecordIndex *>(this)->settle();
+        m_tree.ForEach(std::forward<Visit>(visit));
+    }
+
+    void Clear()
+    {
+        m_tree.Clear();
+        m_hash.clear();
+        std::vector<T *>().swap(m_pending);
+    }
+
+private:
+    // A record with eight code units of its key from `depth` on, packed so that comparing the
+    // numbers compares the units; `rest` (how many units are left, at most eight) puts a key
+    // that ends there before the keys it begins.
+    struct Entry {
+        quint64 high;
+        quint64 low;
+        int rest;
+        T *record;
+    };
+
+    void settle()
+    {
+        if (m_pending.empty())
+            return;
+        std::vector<Entry> entries;
+        entries.reserve(m_pending.size());
+        for (T *record : m_pending)
+            entries.push_back({0, 0, 0, record});
+        std::vector<T *>().swap(m_pending);
+        sortFrom(entries.begin(), entries.end(), 0);
+        for (const Entry &entry : entries)
+            m_tree.Add(KeyOf()(*entry.record), entry.record);
+    }
+
+    using Iterator = typename std::vector<Entry>::iterator;
+    struct Run {
+        Iterator begin, end;
+        qsizetype depth; // the units before are equal throughout the run
+    };
+
+    // Sorts the entries by key: by the first eight units, then each run that shares them by the
+    // eight after, and so on. Each pass reads the keys of one run in turn instead of two keys per
+    // comparison. Runs wait on a list of their own, so keys that share a long beginning cannot
+    // exhaust the stack.
+    static void sortFrom(Iterator first, Iterator last, qsizetype firstDepth)
+    {
+        std::vector<Run> runs{{first, last, firstDepth}};
+        while (!runs.empty()) {
+            const Run run = runs.back();
+            runs.pop_back();
+            sortRun(run);
+            for (auto it = run.begin; it != run.end;) {
+                auto same = it + 1;
+                while (same != run.end && same->high == it->high && same->low == it->low && same->rest == it->rest)
+                    ++same;
+                // Keys are unique, so several that share eight units go on after them.
+                if (same - it > 1 && it->rest == 8)
+                    runs.push_back({it, same, run.depth + 8});
+                it = same;
+            }
+        }
+    }
+
+    static void sortRun(const Run &run)
+    {
+        for (auto it = run.begin; it != run.end; ++it) {
+            const QString &key = KeyOf()(*it->record);
+            const qsizetype rest = std::clamp<qsizetype>(key.size() - run.depth, 0, 8);
+            const char16_t *units = rest > 0 ? reinterpret_cast<const char16_t *>(key.constData()) + run.depth : nullptr;
+            quint64 high = 0, low = 0;
+            for (qsizetype i = 0; i < rest; ++i) {
+                if (i < 4)
+                    high |= quint64(units[i]) << (48 - 16 * i);
+                else
+                    low |= quint64(units[i]) << (48 - 16 * (i - 4));
+            }
+            it->high = high;
+            it->low = low;
+            it->rest = int(rest);
+        }
+        std::sort(run.begin, run.end, [](const Entry &a, const Entry &b) {
+            if (a.high != b.high)
+                return a.high < b.high;
+            if (a.low != b.low)
+                return a.low < b.low;
+            return a.rest < b.rest;
+        });
+    }
+
+    NaryTree<T> m_tree;
+    KeyHashIndex<T, KeyOf> m_hash;
+    std::vector<T *> m_pending; // added, not yet in m_tree
+};
+
+} // namespace telvor
