@@ -75,6 +75,12 @@ public:
         if (m_failedLeaf && m_failedKey == key) {
             leaf = m_failedLeaf;
             index = m_failedIndex;
+        } else if (m_lastLeaf && !m_lastLeaf->next && m_lastLeaf->count > 0
+                   && keyLess(m_lastLeaf->keys[m_lastLeaf->count - 1], key)) {
+            // After the largest key, straight after an insert into the last leaf: keys added in
+            // ascending order go to the end without a search.
+            leaf = m_lastLeaf;
+            index = leaf->count;
         } else {
             leaf = leafFor(key);
             if (!leaf) {
