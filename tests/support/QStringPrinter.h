@@ -11,3 +11,10 @@ inline void PrintTo(const QStringList &list, std::ostream *os)
 {
     *os << '[' << list.join(QStringLiteral(", ")).toStdString() << ']';
 }
+
+#include "model/TextStore.h"
+
+namespace telvor {
+// Stored texts show as their text too.
+inline void PrintTo(const StoredText &text, std::ostream *os) { ::PrintTo(text.toString(), os); }
+} // namespace telvor

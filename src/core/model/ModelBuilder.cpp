@@ -42,7 +42,7 @@ QString KeyId(const QString &key)
 
 QString SubjectNames(const Indi *person)
 {
-    QString names = person->GedcomNames;
+    QString names = person->GedcomNames.view().toString();
     names.replace(QChar(0x1E), QStringLiteral(", "));
     return names;
 }
@@ -272,13 +272,16 @@ void ModelBuilder::SetLinkEventTag(Indi *person, const QString &familyKey, const
         m_model.DetailOf(link)->IndiEventTag = AltTagBase(eventTag).toString();
 }
 
-void ModelBuilder::AddGedcomName(Indi *person, const QString &name)
+void ModelBuilder::AddGedcomName(Indi *person, QStringView name)
 {
     if (person->GedcomNames.isEmpty()) {
-        person->GedcomNames = name;
+        person->GedcomNames = m_model.StoreText(name);
     } else {
-        person->GedcomNames += QChar(0x1E);
-        person->GedcomNames += name;
+        // A further name is rare: the joined text is kept anew.
+        QString joined = person->GedcomNames.toString();
+        joined += QChar(0x1E);
+        joined += name;
+        person->GedcomNames = m_model.StoreText(joined);
     }
 }
 

@@ -86,7 +86,7 @@ public:
     static TIndiFam *ParentLinkTo(const Indi *person, const Fam *family);
     static TIndiFam *SpouseLinkTo(const Fam *family, const Indi *person);
 
-    static void AddGedcomName(Indi *person, const QString &name);
+    void AddGedcomName(Indi *person, QStringView name);
     void AddEventLines(EventList &events, StoredText date, StoredText lines);
 
     // Summary fields.

@@ -35,7 +35,7 @@ QStringView lastWord(QStringView text)
 // The name value n, or nothing when the person has fewer names.
 std::optional<QStringView> nameValue(const Indi &person, int n)
 {
-    const QString &names = person.GedcomNames;
+    const QStringView names = person.GedcomNames.view();
     if (n < 1 || names.isEmpty())
         return std::nullopt;
     qsizetype start = 0;
@@ -46,7 +46,7 @@ std::optional<QStringView> nameValue(const Indi &person, int n)
         start = sep + 1;
     }
     const qsizetype end = names.indexOf(NameSeparator, start);
-    return QStringView(names).sliced(start, (end < 0 ? names.size() : end) - start);
+    return names.sliced(start, (end < 0 ? names.size() : end) - start);
 }
 
 QStringView surnameView(const Indi &person, int n)
@@ -105,7 +105,7 @@ int NameCount(const Indi &person)
 {
     if (person.GedcomNames.isEmpty())
         return 0;
-    return int(person.GedcomNames.count(NameSeparator)) + 1;
+    return int(person.GedcomNames.view().count(NameSeparator)) + 1;
 }
 
 PersonNames::PersonNames(const TextSource &texts)

@@ -118,7 +118,7 @@ private:
 // together so that a person, of which a load may hold millions, wastes no room on padding.
 struct Indi {
     QString IndiKey;
-    QString GedcomNames; // every NAME value in order, joined by U+001E
+    StoredText GedcomNames; // every NAME value in order, joined by U+001E
     StoredText Birthdate;
     StoredText Birthplace;
     StoredText Deathdate;

@@ -87,7 +87,7 @@ void PostReadChecks::giveName(Indi *person)
         return;
     const QString name = m_namer(*person);
     if (!name.isEmpty())
-        ModelBuilder::AddGedcomName(person, name);
+        m_builder.AddGedcomName(person, name);
 }
 
 void PostReadChecks::checkPerson(Indi *person)

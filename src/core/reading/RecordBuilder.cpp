@@ -919,7 +919,7 @@ void RecordBuilder::event(const Line &line)
         }
     }
     if (m_person && level == 1 && is(tag, u"NAME"))
-        ModelBuilder::AddGedcomName(m_person, m_builder.model().KeepText(value)); // most persons have one name
+        m_builder.AddGedcomName(m_person, value);
     const qsizetype at = appendEventLine(level, tag, value, line.pointer);
 
     if (level == 2 && is(line.tag, u"DATE") && !value.isEmpty() && m_firstDateAt < 0) {

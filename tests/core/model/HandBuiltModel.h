@@ -32,8 +32,7 @@ public:
     {
         Indi *created = model.FindOrCreatePerson(QString::fromUtf8(key));
         created->HasData = true;
-        created->GedcomNames = QString::fromUtf8(names);
-        created->GedcomNames.replace(u'|', QChar(0x1E));
+        created->GedcomNames = model.StoreText(QString::fromUtf8(names).replace(u'|', QChar(0x1E)));
         created->Sex = sex;
         return created;
     }

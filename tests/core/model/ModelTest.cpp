@@ -233,7 +233,7 @@ TEST(Model, ClearReportStateResetsEveryPerReportField)
     person->FirstAncestralLoop = 3;
     person->Relationship = key("uncle");
     person->RelativeTo = person;
-    person->GedcomNames = key("John /Smith/");
+    person->GedcomNames = model.StoreText(key("John /Smith/"));
     family->ToDo = false;
     family->AncToDo = false;
     family->ReportIndiLoc = first;
@@ -295,7 +295,7 @@ TEST(Model, FreeModelFreesEverything)
         for (int i = 0; i < 3000; ++i) {
             Indi *person = model.FindOrCreatePerson(QStringLiteral("1@I%1@").arg(i));
             person->HasData = true;
-            person->GedcomNames = QStringLiteral("Person %1 /Smith/").arg(i);
+            person->GedcomNames = model.StoreText(QStringLiteral("Person %1 /Smith/").arg(i));
             model.AppendEvent(person->EventLines, {model.StoreText(u"/21900/01/3//"), model.StoreText(u"1 BIRT\r2 DATE 1900")});
             Fam *family = model.FindOrCreateFamily(QStringLiteral("1@F%1@").arg(i / 2));
             link(model, i % 2 ? TIndiFamLink::FAMS_WIFE : TIndiFamLink::FAMS_HUSB, person, family);

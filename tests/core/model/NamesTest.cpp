@@ -186,7 +186,7 @@ TEST_F(MarriedNames, SwitchedOffTheWifeKeepsHerName)
 TEST_F(MarriedNames, NameIndexListsEachSurnameOncePerPerson)
 {
     // A further name under her maiden surname, and a husband of the same surname as a name of hers.
-    mary->GedcomNames += QChar(0x1E) + u8("Maria /Smith/");
+    mary->GedcomNames = hand.model.StoreText(mary->GedcomNames.toString() + QChar(0x1E) + u8("Maria /Smith/"));
     Indi *ned = hand.person("1@I5@", "Ned /Smith/", u'M');
     hand.couple("1@F4@", ned, mary, true);
     const MapTextSource texts = builtInTexts();

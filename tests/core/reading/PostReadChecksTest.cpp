@@ -15,7 +15,7 @@ QString s(const char *text) { return QString::fromUtf8(text); }
 // a husband by his first child's surname, anyone else by the husband of the first parents' family.
 QString testNamer(const Indi &person)
 {
-    auto surnameOf = [](const Indi *p) { return p->GedcomNames.section(u'/', 1, 1); };
+    auto surnameOf = [](const Indi *p) { return p->GedcomNames.toString().section(u'/', 1, 1); };
     if (person.FamS && (person.FamS->LinkType == TIndiFamLink::HUSB || person.FamS->LinkType == TIndiFamLink::FAMS_HUSB)) {
         for (const TIndiFam *child = person.FamS->LinkToFam->Chil; child; child = child->NextIndiLink)
             if (!surnameOf(child->LinkToIndi).isEmpty())
