@@ -1,10 +1,10 @@
 #pragma once
 
-#include <QHash>
+#include <QRandomGenerator>
 #include <QString>
 #include <QtGlobal>
 
-#include <bit>
+#include <cstring>
 #include <vector>
 
 namespace telvor {
@@ -30,7 +30,7 @@ public:
                 return nullptr;
             if ((slot & TagMask) == tag) {
                 T *record = recordOf(slot);
-                if (QStringView(KeyOf()(*record)) == key)
+                if (sameKey(KeyOf()(*record), key))
                     return record;
             }
         }
@@ -61,7 +61,34 @@ private:
     static constexpr quint64 PointerMask = (quint64(1) << PointerBits) - 1;
     static constexpr quint64 TagMask = ~PointerMask;
 
-    static size_t hashOf(QStringView key) { return qHash(key, size_t(0x9E3779B9)); }
+    // A short multiply-and-mix hash over eight bytes at a time: keys are short, and a general string
+    // hash costs more than the lookup it serves. The seed differs from run to run, so that no file can
+    // be made to put its keys into one chain; no order depends on it.
+    static size_t hashOf(QStringView key)
+    {
+        static const quint64 seed = QRandomGenerator::system()->generate64();
+        const char *bytes = reinterpret_cast<const char *>(key.utf16());
+        size_t left = size_t(key.size()) * sizeof(char16_t);
+        quint64 h = seed ^ (left * 0x9E3779B97F4A7C15ull);
+        for (; left >= 8; left -= 8, bytes += 8) {
+            quint64 word;
+            std::memcpy(&word, bytes, 8);
+            h = (h ^ word) * 0xBF58476D1CE4E5B9ull;
+            h ^= h >> 31;
+        }
+        quint64 tail = 0;
+        if (left)
+            std::memcpy(&tail, bytes, left);
+        h = (h ^ tail) * 0x94D049BB133111EBull;
+        h ^= h >> 29;
+        h *= 0xBF58476D1CE4E5B9ull;
+        return size_t(h ^ (h >> 32));
+    }
+    static bool sameKey(QStringView a, QStringView b)
+    {
+        return a.size() == b.size()
+            && (a.isEmpty() || std::memcmp(a.utf16(), b.utf16(), size_t(a.size()) * sizeof(char16_t)) == 0);
+    }
     // The tag comes from the hash's top bits, the slot from its bottom bits, so they are unrelated.
     static quint64 tagOf(size_t hash) { return quint64(hash >> (sizeof(size_t) * 8 - 16)) << PointerBits; }
     static T *recordOf(quint64 slot) { return reinterpret_cast<T *>(quintptr(slot & PointerMask)); }
