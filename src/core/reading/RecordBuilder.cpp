@@ -561,13 +561,15 @@ void RecordBuilder::closeTopPointer()
             m_event.append({detailText, found.extra});
         const RefOwner owner = recordOwner();
         if (!owner.isNone()) {
+            EventRef *ref;
             if (entry.level == 1) {
-                m_builder.AddEventRef(m_recordType, displayText(m_recordType), QString(), found.extra, citation, owner,
-                                      firstPlace(), firstDate());
+                ref = m_builder.AddEventRef(m_recordType, displayText(m_recordType), QString(), found.extra, citation, owner);
             } else {
                 const auto [text, value] = eventTextAndValue();
-                m_builder.AddEventRef(m_level1Tag, text, value, found.extra, citation, owner, firstPlace(), firstDate());
+                ref = m_builder.AddEventRef(m_level1Tag, text, value, found.extra, citation, owner);
             }
+            wantFirstPlace(&ref->FirstPlace);
+            wantFirstDate(&ref->FirstDate);
         }
     } else {
         OpenPointer &parent = m_stack[size_t(m_depth - 2)];
@@ -612,6 +614,51 @@ StoredText RecordBuilder::firstDate()
     if (m_firstDate.isEmpty() && m_firstDateAt >= 0)
         m_firstDate = m_builder.model().StoreText(m_event.view().mid(m_firstDateAt, m_firstDateLength));
     return m_firstDate;
+}
+
+void RecordBuilder::wantFirstDate(StoredText *field)
+{
+    if (m_firstDateAt >= 0)
+        m_dateWanted.push_back(field);
+}
+
+void RecordBuilder::wantFirstPlace(StoredText *field)
+{
+    if (m_firstPlaceAt >= 0)
+        m_placeWanted.push_back(field);
+}
+
+void RecordBuilder::fillWantedFields(StoredText lines)
+{
+    if (m_dateWanted.empty() && m_placeWanted.empty() && m_summaryWanted == 0)
+        return;
+    // Parts too long to be a part, or of an event that is not kept, are kept on their own.
+    StoredText date = lines.part(m_firstDateAt, m_firstDateLength);
+    if (date.isEmpty())
+        date = firstDate();
+    StoredText place = lines.part(m_firstPlaceAt, m_firstPlaceLength);
+    if (place.isEmpty())
+        place = firstPlace();
+    for (StoredText *field : m_dateWanted)
+        *field = date;
+    for (StoredText *field : m_placeWanted)
+        *field = place;
+    if (m_person) {
+        if (m_summaryWanted & Birthdate)
+            ModelBuilder::SetBirthdate(m_person, date);
+        if (m_summaryWanted & Deathdate)
+            ModelBuilder::SetDeathdate(m_person, date);
+        if (m_summaryWanted & Birthplace)
+            ModelBuilder::SetBirthplace(m_person, place);
+    } else if (m_family) {
+        if (m_summaryWanted & MarriageDate)
+            ModelBuilder::SetMarriageDate(m_family, date);
+        if (m_summaryWanted & DivorceDate)
+            ModelBuilder::SetDivorceDate(m_family, date);
+    }
+    m_dateWanted.clear();
+    m_placeWanted.clear();
+    m_summaryWanted = 0;
 }
 
 StoredText RecordBuilder::firstPlace()
@@ -688,14 +735,16 @@ QString RecordBuilder::placeExtra() const
 void RecordBuilder::flushEvent()
 {
     if ((m_person || m_family) && is(m_level1Tag, u"CHAN")) {
+        fillWantedFields(StoredText());
         (m_person ? m_person->Changed : m_family->Changed) = firstDate();
         return;
     }
+    StoredText lines;
     if (m_person || m_family || m_structure) {
         // The text goes to the model's store; the sort date is the part of it that holds the date.
-        const StoredText lines = m_builder.model().StoreText(m_event.view());
-        StoredText date = m_firstDate;
-        if (date.isEmpty() && m_firstDateAt >= 0) {
+        lines = m_builder.model().StoreText(m_event.view());
+        StoredText date;
+        if (m_firstDateAt >= 0) {
             date = lines.part(m_firstDateAt, m_firstDateLength);
             if (date.isEmpty()) // too long to be a part
                 date = firstDate();
@@ -706,9 +755,10 @@ void RecordBuilder::flushEvent()
         const RefOwner owner = recordOwner();
         if (!owner.isNone()) {
             const auto [text, value] = eventTextAndValue();
-            m_builder.AddEventRef(m_level1Tag, text, value, placeExtra(), m_placeCitation, owner, StoredText(), firstDate());
+            wantFirstDate(&m_builder.AddEventRef(m_level1Tag, text, value, placeExtra(), m_placeCitation, owner)->FirstDate);
         }
     }
+    fillWantedFields(lines);
 }
 
 void RecordBuilder::commitEvents()
@@ -730,6 +780,9 @@ void RecordBuilder::clearEvent()
     m_firstDateAt = m_firstPlaceAt = -1;
     m_firstDate = StoredText();
     m_firstPlace = StoredText();
+    m_dateWanted.clear();
+    m_placeWanted.clear();
+    m_summaryWanted = 0;
     m_placeLineEnd = -1;
     m_placeCitation = nullptr;
 }
@@ -905,7 +958,7 @@ void RecordBuilder::event(const Line &line)
             m_firstPlaceLength = value.size();
             m_placeLineEnd = m_event.size();
             if (m_person && is(m_level1Tag, u"BIRT"))
-                ModelBuilder::SetBirthplace(m_person, firstPlace());
+                m_summaryWanted |= Birthplace;
         }
         return;
     }
@@ -928,18 +981,18 @@ void RecordBuilder::event(const Line &line)
         if (m_person) {
             if (is(m_level1Tag, u"BIRT") && !m_birthDateTaken) {
                 m_birthDateTaken = true;
-                ModelBuilder::SetBirthdate(m_person, firstDate());
+                m_summaryWanted |= Birthdate;
             } else if (is(m_level1Tag, u"DEAT") && !m_deathDateTaken) {
                 m_deathDateTaken = true;
-                ModelBuilder::SetDeathdate(m_person, firstDate());
+                m_summaryWanted |= Deathdate;
             }
         } else if (m_family) {
             if (is(m_level1Tag, u"MARR") && !m_marriageDateTaken) {
                 m_marriageDateTaken = true;
-                ModelBuilder::SetMarriageDate(m_family, firstDate());
+                m_summaryWanted |= MarriageDate;
             } else if (is(m_level1Tag, u"DIV") && !m_divorceDateTaken) {
                 m_divorceDateTaken = true;
-                ModelBuilder::SetDivorceDate(m_family, firstDate());
+                m_summaryWanted |= DivorceDate;
             }
         }
     }

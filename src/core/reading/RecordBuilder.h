@@ -141,6 +141,12 @@ private:
     void commitEvents();
     StoredText firstDate();
     StoredText firstPlace();
+    // References that take the event's first date or place (known when asked): filled when the event
+    // is stored, with the part of its lines that holds them, so that the text is kept once. The
+    // summary fields wait for it the same way (m_summaryWanted).
+    void wantFirstDate(StoredText *field);
+    void wantFirstPlace(StoredText *field);
+    void fillWantedFields(StoredText lines);
     const QString &intern(QStringView text);
     const QString &keyFor(QStringView pointer);
     void setKey(QString &key, QStringView pointer) const;
@@ -199,6 +205,11 @@ private:
     qsizetype m_firstPlaceAt = -1, m_firstPlaceLength = 0;
     StoredText m_firstDate;
     StoredText m_firstPlace;
+    std::vector<StoredText *> m_dateWanted;
+    std::vector<StoredText *> m_placeWanted;
+    // The record's summary fields that take them (through ModelBuilder's setters).
+    enum SummaryWanted : quint8 { Birthdate = 1, Deathdate = 2, Birthplace = 4, MarriageDate = 8, DivorceDate = 16 };
+    quint8 m_summaryWanted = 0;
     qsizetype m_placeLineEnd = -1;     // where the event's first level-2 PLAC line ends in m_event
     Citation *m_placeCitation = nullptr;
     QString m_gedcom1Event;             // the event a GEDCOM 1 date or place line opened
