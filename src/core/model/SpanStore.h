@@ -11,10 +11,10 @@
 
 namespace telvor {
 
-// Runs of plain values (such as the events of one record) handed out from large blocks and freed
-// all together: a record's short list costs its values and nothing more, where a list of its own
-// would cost an allocation with its header.
-template <class T>
+// Runs of plain values (the events of one record, the characters of one text) handed out from
+// large blocks and freed all together: a record's short list costs its values and nothing more,
+// where a list of its own would cost an allocation with its header.
+template <class T, std::size_t FirstBlockBytes = 4096>
 class SpanStore {
     static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>,
                   "runs are moved by copying bytes and never destroyed one by one");
@@ -52,6 +52,9 @@ public:
         return m_current;
     }
 
+    // Bytes held in blocks.
+    std::size_t held() const { return m_held; }
+
     void clear()
     {
         for (const Block &block : m_blocks)
@@ -67,7 +70,6 @@ private:
         T *values;
         std::size_t bytes;
     };
-    static constexpr std::size_t FirstBlockBytes = 4096;
 
     std::vector<Block> m_blocks;
     T *m_current = nullptr;

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "LargeBlocks.h"
+#include "SpanStore.h"
 
 #include <QString>
 #include <QStringView>
@@ -100,58 +100,15 @@ public:
         return StoredText(target + prefix, size);
     }
 
-    ~TextStore() { clear(); }
-
-    void clear()
-    {
-        for (const Block &block : m_blocks)
-            freeBlock(block.chars, block.bytes);
-        m_blocks.clear();
-        m_current = nullptr;
-        m_used = m_length = 0;
-        m_bytes = 0;
-    }
+    void clear() { m_chars.clear(); }
 
     // Bytes held, for diagnostics.
-    qsizetype bytes() const { return m_bytes; }
+    qsizetype bytes() const { return qsizetype(m_chars.held()); }
 
 private:
-    struct Block {
-        char16_t *chars;
-        std::size_t bytes;
-    };
-    static constexpr std::size_t FirstBlockBytes = 16 * 1024;
+    char16_t *room(qsizetype units) { return m_chars.take(units); }
 
-    char16_t *room(qsizetype units)
-    {
-        if (m_used + units <= m_length) {
-            char16_t *target = m_current + m_used;
-            m_used += units;
-            return target;
-        }
-        const std::size_t needed = std::size_t(units) * sizeof(char16_t);
-        std::size_t bytes = nextBlockBytes(std::size_t(m_bytes), FirstBlockBytes);
-        m_blocks.reserve(m_blocks.size() + 1); // nothing can fail once the block is taken
-        if (needed > bytes / 4) {
-            // A long text gets a block of its own, so that no block is left mostly empty.
-            char16_t *own = static_cast<char16_t *>(allocateBlock(needed));
-            m_blocks.push_back({own, needed});
-            m_bytes += qsizetype(needed);
-            return own;
-        }
-        m_current = static_cast<char16_t *>(allocateBlock(bytes));
-        m_blocks.push_back({m_current, bytes});
-        m_bytes += qsizetype(bytes);
-        m_length = qsizetype(bytes / sizeof(char16_t));
-        m_used = units;
-        return m_current;
-    }
-
-    std::vector<Block> m_blocks;
-    char16_t *m_current = nullptr;
-    qsizetype m_used = 0;   // code units taken from the current block
-    qsizetype m_length = 0; // code units in the current block
-    qsizetype m_bytes = 0;
+    SpanStore<char16_t, 16 * 1024> m_chars;
 };
 
 } // namespace telvor
