@@ -9,6 +9,9 @@
 #ifdef __linux__
 #include <sys/mman.h>
 #endif
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 
 namespace telvor {
 
@@ -34,6 +37,20 @@ inline qsizetype skipTerminator(const char16_t *s, qsizetype end, qsizetype size
 // Finds the end of the line and notes on the way whether it holds a U+0000.
 inline qsizetype findLineEnd(const char16_t *s, qsizetype pos, qsizetype size, bool *hasNul)
 {
+#ifdef __SSE2__
+    // Eight characters at a time past those that cannot end a line (all above U+000D): this scan
+    // touches every character of the input.
+    const __m128i thirteen = _mm_set1_epi16(13);
+    const __m128i zero = _mm_setzero_si128();
+    while (pos + 8 <= size) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + pos));
+        // Zero where a character is U+000D or below.
+        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, thirteen), zero);
+        if (_mm_movemask_epi8(low) != 0)
+            break;
+        pos += 8;
+    }
+#endif
     for (; pos < size; ++pos) {
         const char16_t c = s[pos];
         if (c <= u'\r') {
