@@ -20,8 +20,9 @@ void BM_LineReader(benchmark::State &state)
     QTemporaryDir logDir;
     qint64 bytes = 0;
     for (auto _ : state) {
-        telvor::DecodedInput decoded = telvor::decodeInputFile(path);
-        if (!decoded.error.isEmpty()) {
+        // Decoded as it is read, as a load reads it.
+        telvor::IncrementalInput input(path);
+        if (!input.error().isEmpty()) {
             state.SkipWithError("cannot read the benchmark file");
             return;
         }
@@ -33,8 +34,8 @@ void BM_LineReader(benchmark::State &state)
         log.open(logDir.filePath(QStringLiteral("bench.log")));
         telvor::LineReader reader(log, nullptr, &readerTable);
         telvor::LineReaderSettings settings;
-        settings.mark = decoded.mark;
-        const auto result = reader.read(std::move(decoded.text), settings);
+        settings.mark = input.mark();
+        const auto result = reader.read(input, settings);
         benchmark::DoNotOptimize(result.lines);
         state.counters["lines"] = double(result.lines);
     }

@@ -96,6 +96,8 @@ public:
     }
 
     bool hadInvalidBytes() const { return m_invalid; }
+    char16_t *data() { return writePointer(0); }
+    qsizetype size() const { return m_text.size(); }
 
     QString takeText()
     {
@@ -242,6 +244,88 @@ DecodedInput decodeInputFile(const QString &path, const AnsiCodePage &codePage)
     } catch (const std::bad_alloc &) {
         return failed(outOfMemory(path));
     }
+}
+
+struct IncrementalInput::State {
+    QFile file;
+    QByteArray buffer;
+    qsizetype begin = 0;
+    qsizetype end = 0;
+    InputEncoding encoding;
+    std::optional<StreamDecoder> decoder;
+};
+
+IncrementalInput::IncrementalInput(const QString &path, const AnsiCodePage &codePage) : m_state(new State)
+{
+    State &s = *m_state;
+    s.file.setFileName(path);
+    if (!s.file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        m_error = QStringLiteral("Cannot open ") + path + QStringLiteral(": ") + s.file.errorString();
+        m_atEnd = true;
+        return;
+    }
+    try {
+        // Room for a chunk and the up to three bytes of a sequence the previous chunk cut.
+        s.buffer = QByteArray(ChunkSize + 4, Qt::Uninitialized);
+        const qint64 got = s.file.read(s.buffer.data(), ChunkSize);
+        if (got < 0) {
+            m_error = QStringLiteral("Cannot read ") + path + QStringLiteral(": ") + s.file.errorString();
+            m_atEnd = true;
+            return;
+        }
+        s.encoding = detectInputEncoding(QByteArrayView(s.buffer.constData(), got));
+        s.begin = std::min<qsizetype>(byteOrderMarkLength(s.encoding.mark), got);
+        s.end = got;
+        s.decoder.emplace(s.encoding.encoding, codePage);
+        s.decoder->reserve(std::max<qint64>(s.file.size() - s.begin, 0));
+    } catch (const std::bad_alloc &) {
+        m_error = outOfMemory(path);
+        m_atEnd = true;
+    }
+}
+
+IncrementalInput::~IncrementalInput() { delete m_state; }
+
+TextEncoding IncrementalInput::encoding() const { return m_state->encoding.encoding; }
+ByteOrderMark IncrementalInput::mark() const { return m_state->encoding.mark; }
+bool IncrementalInput::hadInvalidBytes() const { return m_state->decoder && m_state->decoder->hadInvalidBytes(); }
+char16_t *IncrementalInput::chars() { return m_state->decoder ? m_state->decoder->data() : nullptr; }
+qsizetype IncrementalInput::size() const { return m_state->decoder ? m_state->decoder->size() : 0; }
+
+bool IncrementalInput::decodeMore()
+{
+    State &s = *m_state;
+    if (m_atEnd)
+        return m_error.isEmpty();
+    const bool last = s.end == s.begin && s.file.atEnd();
+    const qsizetype used = s.decoder->feed(QByteArrayView(s.buffer.constData() + s.begin, s.end - s.begin), last);
+    if (last) {
+        m_atEnd = true;
+        return true;
+    }
+    const qsizetype left = s.end - s.begin - used;
+    std::memmove(s.buffer.data(), s.buffer.constData() + s.begin + used, size_t(left));
+    const qint64 got = s.file.read(s.buffer.data() + left, ChunkSize);
+    if (got < 0) {
+        m_error = QStringLiteral("Cannot read ") + s.file.fileName() + QStringLiteral(": ") + s.file.errorString();
+        m_atEnd = true;
+        return false;
+    }
+    s.begin = 0;
+    s.end = left + got;
+    if (got == 0) {
+        // The rest, with any sequence the file cuts short, is decoded as the end.
+        s.decoder->feed(QByteArrayView(s.buffer.constData(), s.end), true);
+        m_atEnd = true;
+    }
+    return true;
+}
+
+void IncrementalInput::release()
+{
+    m_state->decoder.reset();
+    m_state->buffer = QByteArray();
+    m_atEnd = true;
 }
 
 qsizetype replacementColumn(QStringView value) { return value.indexOf(QChar::ReplacementCharacter) + 1; }

@@ -51,6 +51,39 @@ DecodedInput decodeInput(QByteArrayView bytes, const AnsiCodePage &codePage = An
 // reading a large file needs little more memory than its text.
 DecodedInput decodeInputFile(const QString &path, const AnsiCodePage &codePage = AnsiCodePage::standard());
 
+// A file decoded a chunk at a time as its reader goes on, into one string reserved up front: the
+// text just decoded is read while it is still in the processor's cache, and text already read can
+// be given back to the system (the reader does) before the rest is decoded.
+class IncrementalInput {
+public:
+    IncrementalInput(const QString &path, const AnsiCodePage &codePage = AnsiCodePage::standard());
+    ~IncrementalInput();
+    IncrementalInput(const IncrementalInput &) = delete;
+    IncrementalInput &operator=(const IncrementalInput &) = delete;
+
+    // Why the file cannot be read; empty when it can.
+    const QString &error() const { return m_error; }
+    TextEncoding encoding() const;
+    ByteOrderMark mark() const;
+    // Decoding met invalid UTF-8 so far.
+    bool hadInvalidBytes() const;
+
+    // The text decoded so far; it never moves.
+    char16_t *chars();
+    qsizetype size() const;
+    bool atEnd() const { return m_atEnd; }
+    // Decodes the next chunk; false (with error()) when the file cannot be read further.
+    bool decodeMore();
+    // Frees the text; the reader is done with it.
+    void release();
+
+private:
+    struct State;
+    State *m_state = nullptr;
+    QString m_error;
+    bool m_atEnd = false;
+};
+
 // The 1-based column of the first U+FFFD in a value, or 0 when it holds none.
 qsizetype replacementColumn(QStringView value);
 

@@ -100,9 +100,11 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     const FileIdentification identity = identifyFile(path, m_codePage);
     writeLogHeader(log, path, identity);
 
-    DecodedInput decoded = decodeInputFile(path, m_codePage);
-    if (!decoded.error.isEmpty()) {
-        result.error = decoded.error;
+    // Decoded as the lines are read, so that the text is read while it is fresh in the cache and
+    // what is read can be given back before the rest is decoded.
+    IncrementalInput input(path, m_codePage);
+    if (!input.error().isEmpty()) {
+        result.error = input.error();
         log.writeLine();
         log.writeLine(QStringLiteral("Cannot read the file: ") + result.error);
         return result;
@@ -123,10 +125,15 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     reader.setProgress(m_progress);
     LineReaderSettings readerSettings;
     readerSettings.concCell = settings.concCell;
-    readerSettings.mark = decoded.mark;
-    readerSettings.replacementMode = decoded.replacementMode;
+    readerSettings.mark = input.mark();
     readerSettings.codePage = m_codePage;
-    const LineReaderResult lines = reader.read(std::move(decoded.text), readerSettings);
+    const LineReaderResult lines = reader.read(input, readerSettings);
+    if (!input.error().isEmpty()) {
+        // The file could not be read to its end: what was read stands, and the log says why.
+        result.error = input.error();
+        log.writeLine();
+        log.writeLine(QStringLiteral("Cannot read the file: ") + result.error);
+    }
 
     result.hadRecord = lines.hadRecord && !lines.stopped;
     result.stopped = lines.stopped;

@@ -144,14 +144,52 @@ LineReader::LineReader(ReaderLog &log, RecordSink *sink, TagRegistry *tags) : m_
 
 LineReaderResult LineReader::read(QString text, const LineReaderSettings &settings)
 {
+    m_input = nullptr;
     m_text = std::move(text);
     m_chars = reinterpret_cast<char16_t *>(m_text.data());
     m_size = m_text.size();
+    return readLines(settings);
+}
 
-    m_gedcom1 = m_text.startsWith(u"0HH");
+LineReaderResult LineReader::read(IncrementalInput &input, const LineReaderSettings &settings)
+{
+    m_input = &input;
+    m_text = QString();
+    m_chars = input.chars();
+    m_size = input.size();
+    m_wholeUpTo = -1;
+    return readLines(settings);
+}
+
+// With an input decoded as reading goes on: decodes until the line at pos is whole together with
+// the character after its line break (a break may be a pair), or the input ends.
+void LineReader::ensureLine(qsizetype pos)
+{
+    if (!m_input)
+        return;
+    while (pos > m_wholeUpTo && !m_input->atEnd()) {
+        const qsizetype before = m_size;
+        m_input->decodeMore();
+        m_chars = m_input->chars();
+        m_size = m_input->size();
+        m_replacementMode = m_replacementMode || m_input->hadInvalidBytes();
+        // Only the newly decoded part can hold a later break.
+        for (qsizetype i = m_size - 2; i >= std::max<qsizetype>(before - 1, 0); --i) {
+            if (isLineBreak(m_chars[i])) {
+                m_wholeUpTo = i;
+                break;
+            }
+        }
+    }
+}
+
+LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
+{
+    ensureLine(0);
+    m_gedcom1 = QStringView(m_chars, m_size).startsWith(u"0HH");
     m_gedcom20 = false;
     m_ftwText = false;
-    m_replacementMode = settings.replacementMode;
+    m_replacementMode = settings.replacementMode || (m_input && m_input->hadInvalidBytes());
     m_mark = settings.mark;
     m_charCheck = CharacterCheck(settings.codePage);
     m_log.setEchoCheck(&m_charCheck);
@@ -171,7 +209,10 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
     qsizetype pos = 0;
     qsizetype released = 0;
     ParsedLine line;
-    while (pos < m_size) {
+    for (;;) {
+        ensureLine(pos);
+        if (pos >= m_size)
+            break;
         const qsizetype start = pos;
         released = releasePassedText(m_chars, released, start);
         bool hasNul = false;
@@ -217,6 +258,8 @@ LineReaderResult LineReader::read(QString text, const LineReaderSettings &settin
     }
     line = ParsedLine();
     m_text = QString();
+    if (m_input)
+        m_input->release();
     m_chars = nullptr;
     m_size = 0;
     if (m_sink) {
@@ -342,7 +385,10 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
     const char16_t *s = m_chars;
     const qsizetype lineStart = line.text.utf16() - reinterpret_cast<const char16_t *>(m_chars);
     bool joined = false;
-    while (next < m_size) {
+    for (;;) {
+        ensureLine(next);
+        if (next >= m_size)
+            break;
         // Look at the level and tag of the next line first: most lines are no continuation.
         const qsizetype start = next;
         qsizetype p = start;

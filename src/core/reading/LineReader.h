@@ -55,8 +55,12 @@ public:
     void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
 
     LineReaderResult read(QString text, const LineReaderSettings &settings);
+    // Reads an input that is decoded as reading goes on (its replacement mode follows the decoding).
+    LineReaderResult read(IncrementalInput &input, const LineReaderSettings &settings);
 
 private:
+    LineReaderResult readLines(const LineReaderSettings &settings);
+    void ensureLine(qsizetype pos);
     struct State;
     bool parseLine(qsizetype start, qsizetype end, ParsedLine &line);
     void joinContinuationLines(ParsedLine &line, qsizetype &next);
@@ -80,6 +84,8 @@ private:
     std::function<void(qint64)> m_progress;
 
     QString m_text;
+    IncrementalInput *m_input = nullptr; // when the text is decoded as reading goes on
+    qsizetype m_wholeUpTo = -1;          // the last line break known to have a character after it
     QString m_lastLineText; // the last line, for messages given after the text is released
     char16_t *m_chars = nullptr;
     qsizetype m_size = 0;

@@ -1,8 +1,9 @@
 #include "ReaderFixtures.h"
 
+#include "BuildFixtures.h"
+
 #include "model/Model.h"
 #include "reading/InputReader.h"
-#include "model/Model.h"
 
 #include <QFileInfo>
 
@@ -152,3 +153,50 @@ TEST(InputReader, HeaderRecordSummarisesTheLog)
 }
 
 } // namespace
+
+// A file is decoded a mebibyte at a time while it is read. Where a piece ends inside a line break
+// pair, between a line and its continuation, or inside a character, the file reads exactly as the
+// same text read whole.
+TEST(InputReader, DecodingInPiecesReadsLikeTheWholeText)
+{
+    const qsizetype piece = qsizetype(1) << 20;
+    QByteArray bytes = "0 HEAD\r\n1 CHAR UTF-8\r\n0 @I1@ INDI\r\n1 NAME Ann /Smith/\r\n";
+    // Note lines up to `end` bytes; the last one is as long as what is left ("1 NOTE " + x's + tail).
+    const auto fillTo = [&](qsizetype end, const QByteArray &tail) {
+        while (end - bytes.size() > 400)
+            bytes += "1 NOTE " + QByteArray(200, 'n') + "\r\n";
+        bytes += "1 NOTE " + QByteArray(end - bytes.size() - 7 - tail.size(), 'x') + tail;
+    };
+    fillTo(piece + 1, "\r\n");                   // CR ends the first piece, LF begins the second
+    fillTo(2 * piece, "start\r\n");              // the continuation begins the third piece
+    bytes += "2 CONC end\r\n";
+    fillTo(3 * piece + 3, "\xC3\xA9\r\n");          // the piece ends between the two bytes of "é"
+    bytes += "0 TRLR\r\n";
+    ASSERT_EQ(bytes.mid(piece - 1, 2), QByteArray("\r\n"));
+    ASSERT_EQ(bytes.mid(3 * piece - 1, 2), QByteArray("\xC3\xA9"));
+
+    ScratchDir dir;
+    const QString path = dir.write(QStringLiteral("large.ged"), bytes);
+    LoadTables tables;
+    Model pieces;
+    pieces.InitModel();
+    InputReader reader(tables.reader);
+    reader.setModel(&pieces);
+    const InputReadResult read = reader.read(path, InputSettings());
+
+    ModelLoad whole;
+    const LineReaderResult wholeRead = whole.read(QString::fromUtf8(bytes));
+    EXPECT_EQ(read.lines, wholeRead.lines);
+    const EventList &expected = whole.person("1@I1@")->EventLines;
+    const EventList &events = pieces.FindPerson(QStringLiteral("1@I1@"))->EventLines;
+    ASSERT_EQ(events.size(), expected.size());
+    for (qsizetype i = 0; i < events.size(); ++i)
+        ASSERT_EQ(events[i].Lines, expected[i].Lines) << i;
+    bool joined = false, accented = false;
+    for (const TEventLines &event : events) {
+        joined = joined || event.Lines.view().endsWith(u"startend");
+        accented = accented || event.Lines.view().endsWith(u"x\u00E9");
+    }
+    EXPECT_TRUE(joined);
+    EXPECT_TRUE(accented);
+}
