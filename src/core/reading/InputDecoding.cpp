@@ -98,6 +98,7 @@ public:
     bool hadInvalidBytes() const { return m_invalid; }
     char16_t *data() { return writePointer(0); }
     qsizetype size() const { return m_text.size(); }
+    qsizetype capacity() const { return m_text.capacity(); }
 
     QString takeText()
     {
@@ -319,6 +320,39 @@ bool IncrementalInput::decodeMore()
         m_atEnd = true;
     }
     return true;
+}
+
+qsizetype IncrementalInput::recyclePassed(qsizetype from, qsizetype upTo)
+{
+#if defined(__linux__) && defined(MREMAP_FIXED)
+    constexpr quintptr page = 2 * 1024 * 1024;
+    if (!m_state->decoder || (upTo - from) * qsizetype(sizeof(char16_t)) < qsizetype(4 * page))
+        return from;
+    const auto base = reinterpret_cast<quintptr>(m_state->decoder->data());
+    const quintptr begin = (base + quintptr(from) * sizeof(char16_t) + page - 1) & ~(page - 1);
+    const quintptr end = (base + quintptr(upTo) * sizeof(char16_t)) & ~(page - 1);
+    if (end <= begin)
+        return from;
+    // Ahead of the decoding and inside the room reserved for the text; nothing there is written yet.
+    const quintptr front = (base + quintptr(size()) * sizeof(char16_t) + page - 1) & ~(page - 1);
+    const quintptr roomEnd = (base + quintptr(m_state->decoder->capacity()) * sizeof(char16_t)) & ~(page - 1);
+    m_recycleAt = std::max(m_recycleAt, front);
+    for (quintptr at = begin; at < end; at += page) {
+        void *moved = MAP_FAILED;
+        if (m_recycleAt + page <= roomEnd) {
+            moved = mremap(reinterpret_cast<void *>(at), page, page, MREMAP_MAYMOVE | MREMAP_FIXED,
+                           reinterpret_cast<void *>(m_recycleAt));
+        }
+        if (moved != MAP_FAILED)
+            m_recycleAt += page;
+        else
+            madvise(reinterpret_cast<void *>(at), page, MADV_DONTNEED);
+    }
+    return qsizetype((end - base) / sizeof(char16_t));
+#else
+    Q_UNUSED(upTo);
+    return from;
+#endif
 }
 
 void IncrementalInput::release()

@@ -74,12 +74,17 @@ public:
     bool atEnd() const { return m_atEnd; }
     // Decodes the next chunk; false (with error()) when the file cannot be read further.
     bool decodeMore();
+    // The reader is done with the text before `upTo` (code units from chars()), up from `from`: its
+    // whole large pages are moved ahead of the decoding, which then writes into memory it already has
+    // instead of fresh pages the system must clear first. Returns how far the text is given up now.
+    qsizetype recyclePassed(qsizetype from, qsizetype upTo);
     // Frees the text; the reader is done with it.
     void release();
 
 private:
     struct State;
     State *m_state = nullptr;
+    quintptr m_recycleAt = 0; // where the next recycled page goes
     QString m_error;
     bool m_atEnd = false;
 };

@@ -214,7 +214,7 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
         if (pos >= m_size)
             break;
         const qsizetype start = pos;
-        released = releasePassedText(m_chars, released, start);
+        released = m_input ? m_input->recyclePassed(released, start) : releasePassedText(m_chars, released, start);
         bool hasNul = false;
         const qsizetype end = findLineEnd(m_chars, pos, m_size, &hasNul);
         qsizetype next = skipTerminator(m_chars, end, m_size);
