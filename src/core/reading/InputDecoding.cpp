@@ -326,8 +326,12 @@ qsizetype IncrementalInput::recyclePassed(qsizetype from, qsizetype upTo)
 {
 #if defined(__linux__) && defined(MREMAP_FIXED)
     constexpr quintptr page = 2 * 1024 * 1024;
+    // Only a text far larger than the heap serves itself is sure to be a mapping of its own, which
+    // the pages may leave: a smaller one may be carved from the heap and reused after it is freed.
+    constexpr qsizetype ownMapping = qsizetype(64) * 1024 * 1024;
     if (!m_state->decoder || (upTo - from) * qsizetype(sizeof(char16_t)) < qsizetype(4 * page))
         return from;
+    const bool recycle = m_state->decoder->capacity() * qsizetype(sizeof(char16_t)) >= ownMapping;
     const auto base = reinterpret_cast<quintptr>(m_state->decoder->data());
     const quintptr begin = (base + quintptr(from) * sizeof(char16_t) + page - 1) & ~(page - 1);
     const quintptr end = (base + quintptr(upTo) * sizeof(char16_t)) & ~(page - 1);
@@ -339,14 +343,17 @@ qsizetype IncrementalInput::recyclePassed(qsizetype from, qsizetype upTo)
     m_recycleAt = std::max(m_recycleAt, front);
     for (quintptr at = begin; at < end; at += page) {
         void *moved = MAP_FAILED;
-        if (m_recycleAt + page <= roomEnd) {
+        if (recycle && m_recycleAt + page <= roomEnd) {
             moved = mremap(reinterpret_cast<void *>(at), page, page, MREMAP_MAYMOVE | MREMAP_FIXED,
                            reinterpret_cast<void *>(m_recycleAt));
         }
-        if (moved != MAP_FAILED)
+        if (moved != MAP_FAILED) {
             m_recycleAt += page;
-        else
+            // Fresh, empty memory where the page was, so that the text stays one whole mapping.
+            mmap(reinterpret_cast<void *>(at), page, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS | MAP_FIXED, -1, 0);
+        } else {
             madvise(reinterpret_cast<void *>(at), page, MADV_DONTNEED);
+        }
     }
     return qsizetype((end - base) / sizeof(char16_t));
 #else

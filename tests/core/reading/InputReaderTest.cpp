@@ -200,3 +200,32 @@ TEST(InputReader, DecodingInPiecesReadsLikeTheWholeText)
     EXPECT_TRUE(joined);
     EXPECT_TRUE(accented);
 }
+
+// A file large enough that the pages of text already read are moved ahead for the text still to be
+// decoded: every line still reads as written, up to the last.
+TEST(InputReader, ALargeFileReadsWholeWhileItsPagesAreReused)
+{
+    QByteArray bytes = "0 HEAD\n1 CHAR ASCII\n";
+    const int records = 360000; // some 36 MB, twice that as text
+    bytes.reserve(records * 101 + 100);
+    for (int i = 0; i < records; ++i) {
+        const QByteArray id = QByteArray::number(i);
+        bytes += "0 @N" + id + "@ NOTE " + QByteArray(80 - id.size(), char('a' + i % 26)) + id + "\n";
+    }
+    bytes += "0 TRLR\n";
+    ScratchDir dir;
+    const QString path = dir.write(QStringLiteral("large.ged"), bytes);
+    LoadTables tables;
+    Model model;
+    model.InitModel();
+    InputReader reader(tables.reader);
+    reader.setModel(&model);
+    const InputReadResult read = reader.read(path, InputSettings());
+    EXPECT_EQ(read.lines, records + 3);
+    for (const int i : {0, records / 2, records - 1}) {
+        const QString id = QString::number(i);
+        const Structure0 *note = model.StructureTree.Lookup(QStringLiteral("NOTE!1@N") + id + u'@');
+        ASSERT_NE(note, nullptr) << i;
+        EXPECT_EQ(note->OptValue, QString(80 - id.size(), QChar(u'a' + i % 26)) + id);
+    }
+}
