@@ -21,6 +21,18 @@ struct InputRun {
     QString log;
 };
 
+// The bytes read from a file into the model, as the first input of a load.
+InputReadResult readIntoModel(const QByteArray &bytes, Model &model)
+{
+    ScratchDir dir;
+    const QString path = dir.write(QStringLiteral("input.ged"), bytes);
+    LoadTables tables;
+    model.InitModel();
+    InputReader reader(tables.reader);
+    reader.setModel(&model);
+    return reader.read(path, InputSettings());
+}
+
 void readFile(InputRun &run, const QByteArray &bytes)
 {
     ScratchDir dir;
@@ -175,14 +187,8 @@ TEST(InputReader, DecodingInPiecesReadsLikeTheWholeText)
     ASSERT_EQ(bytes.mid(piece - 1, 2), QByteArray("\r\n"));
     ASSERT_EQ(bytes.mid(3 * piece - 1, 2), QByteArray("\xC3\xA9"));
 
-    ScratchDir dir;
-    const QString path = dir.write(QStringLiteral("large.ged"), bytes);
-    LoadTables tables;
     Model pieces;
-    pieces.InitModel();
-    InputReader reader(tables.reader);
-    reader.setModel(&pieces);
-    const InputReadResult read = reader.read(path, InputSettings());
+    const InputReadResult read = readIntoModel(bytes, pieces);
 
     ModelLoad whole;
     const LineReaderResult wholeRead = whole.read(QString::fromUtf8(bytes));
@@ -213,14 +219,8 @@ TEST(InputReader, ALargeFileReadsWholeWhileItsPagesAreReused)
         bytes += "0 @N" + id + "@ NOTE " + QByteArray(80 - id.size(), char('a' + i % 26)) + id + "\n";
     }
     bytes += "0 TRLR\n";
-    ScratchDir dir;
-    const QString path = dir.write(QStringLiteral("large.ged"), bytes);
-    LoadTables tables;
     Model model;
-    model.InitModel();
-    InputReader reader(tables.reader);
-    reader.setModel(&model);
-    const InputReadResult read = reader.read(path, InputSettings());
+    const InputReadResult read = readIntoModel(bytes, model);
     EXPECT_EQ(read.lines, records + 3);
     for (const int i : {0, records / 2, records - 1}) {
         const QString id = QString::number(i);
