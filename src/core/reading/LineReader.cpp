@@ -75,6 +75,8 @@ inline QStringView view(const char16_t *s, qsizetype from, qsizetype to) { retur
 // Nothing refers back to lines the reader has passed (the builder copies what it keeps), so their
 // part of a large input's text goes back to the system while the model grows: the text is twice the
 // file and would otherwise stay to the end of the read. Returns how far the text is released now.
+constexpr qsizetype PassedStretch = 4 * 1024 * 1024; // code units: four large pages
+
 qsizetype releasePassedText(char16_t *text, qsizetype released, qsizetype upTo)
 {
 #if defined(__linux__) && defined(MADV_DONTNEED)
@@ -163,10 +165,8 @@ LineReaderResult LineReader::read(IncrementalInput &input, const LineReaderSetti
 
 // With an input decoded as reading goes on: decodes until the line at pos is whole together with
 // the character after its line break (a break may be a pair), or the input ends.
-void LineReader::ensureLine(qsizetype pos)
+void LineReader::decodeLine(qsizetype pos)
 {
-    if (!m_input)
-        return;
     while (pos > m_wholeUpTo && !m_input->atEnd()) {
         const qsizetype before = m_size;
         m_input->decodeMore();
@@ -214,7 +214,9 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
         if (pos >= m_size)
             break;
         const qsizetype start = pos;
-        released = m_input ? m_input->recyclePassed(released, start) : releasePassedText(m_chars, released, start);
+        // Passed text goes back in large stretches (both ways ignore less than a few large pages).
+        if (start - released >= PassedStretch)
+            released = m_input ? m_input->recyclePassed(released, start) : releasePassedText(m_chars, released, start);
         bool hasNul = false;
         const qsizetype end = findLineEnd(m_chars, pos, m_size, &hasNul);
         qsizetype next = skipTerminator(m_chars, end, m_size);
@@ -402,6 +404,9 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
             level = level * 10 + (s[p++] - u'0');
         while (p < m_size && s[p] == u' ')
             ++p;
+        // Only CONC (CONCATENATION), TYPE, ROLE and RELA continue a line: most lines end the look here.
+        if (p >= m_size || (s[p] != u'C' && s[p] != u'T' && s[p] != u'R'))
+            return;
         const qsizetype tagStart = p;
         while (p < m_size && s[p] != u' ' && !isLineBreak(s[p]))
             ++p;

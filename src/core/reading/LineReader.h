@@ -60,7 +60,13 @@ public:
 
 private:
     LineReaderResult readLines(const LineReaderSettings &settings);
-    void ensureLine(qsizetype pos);
+    // With an input decoded as reading goes on: the line at pos is decoded whole (decodeLine).
+    void ensureLine(qsizetype pos)
+    {
+        if (m_input && pos > m_wholeUpTo)
+            decodeLine(pos);
+    }
+    void decodeLine(qsizetype pos);
     struct State;
     bool parseLine(qsizetype start, qsizetype end, ParsedLine &line);
     void joinContinuationLines(ParsedLine &line, qsizetype &next);
