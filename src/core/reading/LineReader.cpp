@@ -46,8 +46,11 @@ inline qsizetype findLineEnd(const char16_t *s, qsizetype pos, qsizetype size, b
         const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + pos));
         // Zero where a character is U+000D or below.
         const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, thirteen), zero);
-        if (_mm_movemask_epi8(low) != 0)
+        const int mask = _mm_movemask_epi8(low);
+        if (mask != 0) {
+            pos += qCountTrailingZeroBits(unsigned(mask)) / 2; // the first such character
             break;
+        }
         pos += 8;
     }
 #endif

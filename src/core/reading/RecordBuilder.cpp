@@ -616,6 +616,14 @@ StoredText RecordBuilder::firstDate()
     return m_firstDate;
 }
 
+// The event's first date as a part of its stored lines; one too long to be a part, or of an event
+// that is not kept, is kept on its own.
+StoredText RecordBuilder::datePart(StoredText lines)
+{
+    const StoredText date = lines.part(m_firstDateAt, m_firstDateLength);
+    return date.isEmpty() ? firstDate() : date;
+}
+
 void RecordBuilder::wantFirstDate(StoredText *field)
 {
     if (m_firstDateAt >= 0)
@@ -632,10 +640,7 @@ void RecordBuilder::fillWantedFields(StoredText lines)
 {
     if (m_dateWanted.empty() && m_placeWanted.empty() && m_summaryWanted == 0)
         return;
-    // Parts too long to be a part, or of an event that is not kept, are kept on their own.
-    StoredText date = lines.part(m_firstDateAt, m_firstDateLength);
-    if (date.isEmpty())
-        date = firstDate();
+    const StoredText date = datePart(lines);
     StoredText place = lines.part(m_firstPlaceAt, m_firstPlaceLength);
     if (place.isEmpty())
         place = firstPlace();
@@ -743,13 +748,7 @@ void RecordBuilder::flushEvent()
     if (m_person || m_family || m_structure) {
         // The text goes to the model's store; the sort date is the part of it that holds the date.
         lines = m_builder.model().StoreText(m_event.view());
-        StoredText date;
-        if (m_firstDateAt >= 0) {
-            date = lines.part(m_firstDateAt, m_firstDateLength);
-            if (date.isEmpty()) // too long to be a part
-                date = firstDate();
-        }
-        m_recordEvents.push_back(TEventLines{date, lines});
+        m_recordEvents.push_back(TEventLines{datePart(lines), lines});
     }
     if (m_placeCitation) {
         const RefOwner owner = recordOwner();

@@ -147,6 +147,7 @@ private:
     void wantFirstDate(StoredText *field);
     void wantFirstPlace(StoredText *field);
     void fillWantedFields(StoredText lines);
+    StoredText datePart(StoredText lines);
     const QString &intern(QStringView text);
     const QString &keyFor(QStringView pointer);
     void setKey(QString &key, QStringView pointer) const;
