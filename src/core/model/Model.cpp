@@ -63,12 +63,17 @@ void Model::FreeModel()
     m_links.Clear();
     m_families.Clear();
     m_persons.Clear();
+    // A large load leaves many megabytes of small freed pieces in the heap; they go back to the
+    // system now rather than staying with the program until the next load reuses them. A small
+    // model skips it: trimming walks the whole heap.
+    const bool large = m_texts.bytes() >= qsizetype(16) * 1024 * 1024;
     m_texts.clear();
     m_events.clear();
 #if defined(__GLIBC__)
-    // A load leaves hundreds of megabytes of small freed records in the heap; they go back to the
-    // system now rather than staying with the program until the next load reuses them.
-    malloc_trim(0);
+    if (large)
+        malloc_trim(0);
+#else
+    Q_UNUSED(large);
 #endif
 }
 
