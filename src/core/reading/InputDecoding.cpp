@@ -165,6 +165,28 @@ DecodedInput failed(const QString &error)
 
 QString outOfMemory(const QString &path) { return QStringLiteral("Not enough memory to read ") + path; }
 
+constexpr quintptr page = 2 * 1024 * 1024; // a large page
+
+// The whole large pages of text[from, upTo) as [begin, end); false while there are fewer than four
+// (the partly passed page at the end goes with the next stretch).
+bool passedPages(const char16_t *text, qsizetype from, qsizetype upTo, quintptr &begin, quintptr &end)
+{
+#ifdef __linux__
+    if ((upTo - from) * qsizetype(sizeof(char16_t)) < qsizetype(4 * page))
+        return false;
+    begin = (reinterpret_cast<quintptr>(text + from) + page - 1) & ~(page - 1);
+    end = reinterpret_cast<quintptr>(text + upTo) & ~(page - 1);
+    return end > begin;
+#else
+    Q_UNUSED(text);
+    Q_UNUSED(from);
+    Q_UNUSED(upTo);
+    Q_UNUSED(begin);
+    Q_UNUSED(end);
+    return false;
+#endif
+}
+
 } // namespace
 
 int byteOrderMarkLength(ByteOrderMark mark)
@@ -322,28 +344,39 @@ bool IncrementalInput::decodeMore()
     return true;
 }
 
+qsizetype releasePassedText(char16_t *text, qsizetype from, qsizetype upTo)
+{
+    quintptr begin, end;
+    if (!passedPages(text, from, upTo, begin, end))
+        return from;
+#ifdef MADV_DONTNEED
+    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
+#endif
+    return qsizetype((end - reinterpret_cast<quintptr>(text)) / sizeof(char16_t));
+}
+
 qsizetype IncrementalInput::recyclePassed(qsizetype from, qsizetype upTo)
 {
-#if defined(__linux__) && defined(MREMAP_FIXED)
-    constexpr quintptr page = 2 * 1024 * 1024;
     // Only a text far larger than the heap serves itself is sure to be a mapping of its own, which
     // the pages may leave: a smaller one may be carved from the heap and reused after it is freed.
     constexpr qsizetype ownMapping = qsizetype(64) * 1024 * 1024;
-    if (!m_state->decoder || (upTo - from) * qsizetype(sizeof(char16_t)) < qsizetype(4 * page))
+    if (!m_state->decoder)
         return from;
-    const bool recycle = m_state->decoder->capacity() * qsizetype(sizeof(char16_t)) >= ownMapping;
-    const auto base = reinterpret_cast<quintptr>(m_state->decoder->data());
-    const quintptr begin = (base + quintptr(from) * sizeof(char16_t) + page - 1) & ~(page - 1);
-    const quintptr end = (base + quintptr(upTo) * sizeof(char16_t)) & ~(page - 1);
-    if (end <= begin)
+    char16_t *text = m_state->decoder->data();
+    if (m_state->decoder->capacity() * qsizetype(sizeof(char16_t)) < ownMapping)
+        return releasePassedText(text, from, upTo);
+#if defined(__linux__) && defined(MREMAP_FIXED)
+    quintptr begin, end;
+    if (!passedPages(text, from, upTo, begin, end))
         return from;
+    const auto base = reinterpret_cast<quintptr>(text);
     // Ahead of the decoding and inside the room reserved for the text; nothing there is written yet.
     const quintptr front = (base + quintptr(size()) * sizeof(char16_t) + page - 1) & ~(page - 1);
     const quintptr roomEnd = (base + quintptr(m_state->decoder->capacity()) * sizeof(char16_t)) & ~(page - 1);
     m_recycleAt = std::max(m_recycleAt, front);
     for (quintptr at = begin; at < end; at += page) {
         void *moved = MAP_FAILED;
-        if (recycle && m_recycleAt + page <= roomEnd) {
+        if (m_recycleAt + page <= roomEnd) {
             moved = mremap(reinterpret_cast<void *>(at), page, page, MREMAP_MAYMOVE | MREMAP_FIXED,
                            reinterpret_cast<void *>(m_recycleAt));
         }
@@ -357,8 +390,7 @@ qsizetype IncrementalInput::recyclePassed(qsizetype from, qsizetype upTo)
     }
     return qsizetype((end - base) / sizeof(char16_t));
 #else
-    Q_UNUSED(upTo);
-    return from;
+    return releasePassedText(text, from, upTo);
 #endif
 }
 

@@ -89,6 +89,11 @@ private:
     bool m_atEnd = false;
 };
 
+// Nothing refers back to lines the reader has passed (the builder copies what it keeps), so the whole
+// large pages of text[from, upTo) go back to the system while the model grows, once there are at
+// least four of them. Returns how far the text is given back now (from, when nothing was).
+qsizetype releasePassedText(char16_t *text, qsizetype from, qsizetype upTo);
+
 // The 1-based column of the first U+FFFD in a value, or 0 when it holds none.
 qsizetype replacementColumn(QStringView value);
 

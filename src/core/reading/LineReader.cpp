@@ -6,9 +6,6 @@
 #include "model/DateDefaultTexts.h"
 #include "TagVersionCheck.h"
 
-#ifdef __linux__
-#include <sys/mman.h>
-#endif
 #ifdef __SSE2__
 #include <emmintrin.h>
 #endif
@@ -75,30 +72,8 @@ inline qsizetype trimRight(const char16_t *s, qsizetype from, qsizetype end)
 
 inline QStringView view(const char16_t *s, qsizetype from, qsizetype to) { return QStringView(s + from, to - from); }
 
-// Nothing refers back to lines the reader has passed (the builder copies what it keeps), so their
-// part of a large input's text goes back to the system while the model grows: the text is twice the
-// file and would otherwise stay to the end of the read. Returns how far the text is released now.
-constexpr qsizetype PassedStretch = 4 * 1024 * 1024; // code units: four large pages
-
-qsizetype releasePassedText(char16_t *text, qsizetype released, qsizetype upTo)
-{
-#if defined(__linux__) && defined(MADV_DONTNEED)
-    constexpr quintptr step = 2 * 1024 * 1024;
-    if ((upTo - released) * qsizetype(sizeof(char16_t)) < qsizetype(4 * step))
-        return released;
-    const quintptr begin = (reinterpret_cast<quintptr>(text + released) + step - 1) & ~(step - 1);
-    const quintptr end = reinterpret_cast<quintptr>(text + upTo) & ~(step - 1);
-    if (end <= begin)
-        return released;
-    madvise(reinterpret_cast<void *>(begin), end - begin, MADV_DONTNEED);
-    // The partly passed page at the end is released with the next stretch.
-    return qsizetype((end - reinterpret_cast<quintptr>(text)) / sizeof(char16_t));
-#else
-    Q_UNUSED(text);
-    Q_UNUSED(upTo);
-    return released;
-#endif
-}
+// Passed text is given back once this much has gathered (four large pages, as the release asks).
+constexpr qsizetype PassedStretch = 4 * 1024 * 1024; // code units
 
 QString quoted(QStringView text) { return u'"' + text.toString() + u'"'; }
 
