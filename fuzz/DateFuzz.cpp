@@ -1,4 +1,5 @@
-// Any text as a DATE value: validated, then its stored form formatted both ways and bounded.
+// Any text as a DATE value: validated (the common forms also by the parser, which must agree), then its
+// stored form formatted both ways and bounded.
 #include "model/DateDefaultTexts.h"
 #include "model/DateFormatting.h"
 #include "model/DateInterval.h"
@@ -13,6 +14,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const telvor::DateValidation date = telvor::validateDate(text);
+    // A value of a common form is read without the parser: the parser must make the same of it.
+    char16_t key[telvor::DateKey::Length];
+    if (telvor::readCommonDate(text, key)) {
+        const telvor::DateValidation parsed = telvor::parseDate(text);
+        if (parsed.value != QStringView(key, telvor::DateKey::Length) || !parsed.messages.isEmpty())
+            __builtin_trap();
+    }
     const telvor::TextSource &texts = telvor::DateDefaultTexts::instance();
     (void)telvor::formatDate(date.value, telvor::DateStyle::Display, texts);
     (void)telvor::formatDate(date.value, telvor::DateStyle::Gedcom, texts);

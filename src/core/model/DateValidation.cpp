@@ -104,6 +104,57 @@ QStringView qualifierKeyword(char16_t code)
     return word ? word->keyword : QStringView();
 }
 
+// The problem key of a day that is no day of its month in that year; empty for a day that is.
+QStringView dayProblem(char16_t calendar, const DateMonthWord *month, int day, int year, bool dualYear)
+{
+    // A day 0 is no day of any month.
+    if (day == 0)
+        return DateProblemKey::Invalid;
+    const bool gregorianLike = calendar == CalendarCode::Gregorian || calendar == CalendarCode::Julian;
+    if (day > (gregorianLike ? 31 : 30))
+        return DateProblemKey::DayInMonth;
+    if (!month)
+        return {};
+    if (day > month->longestDay)
+        return DateProblemKey::DayInMonth;
+    if (calendar == CalendarCode::Hebrew) {
+        if (month->code == kAdarSheni && !isHebrewLeapYear(year))
+            return DateProblemKey::LeapMonth;
+        return {};
+    }
+    if (gregorianLike && month->number == 2 && day == 29) {
+        // February of a dual year 1747/48 falls in the second year (1748).
+        const int februaryYear = dualYear ? year + 1 : year;
+        const bool leap = calendar == CalendarCode::Julian ? isJulianLeapYear(februaryYear)
+                                                            : isGregorianLeapYear(februaryYear);
+        if (!leap)
+            return DateProblemKey::DayInMonth;
+    }
+    return {};
+}
+
+// Writes year, era, month and day into a part; B.C. digits are complemented so that a larger B.C.
+// year sorts first.
+void setDateFields(PartKey &key, QStringView yearDigits, bool beforeChrist, const DateMonthWord *month, int day)
+{
+    key[DateKey::EraPos] = beforeChrist ? DateKey::EraBC : DateKey::EraAD;
+    int pos = DateKey::YearPos;
+    if (yearDigits.size() == 3)
+        key[pos++] = u'0';
+    for (QChar digit : yearDigits)
+        key[pos++] = digit.unicode();
+    if (beforeChrist) {
+        for (int i = DateKey::YearPos; i < DateKey::YearPos + 4; ++i)
+            key[i] = char16_t(u'9' - key[i] + u'0');
+    }
+    if (month)
+        key[DateKey::MonthPos] = month->code;
+    if (day >= 0) {
+        key[DateKey::DayPos] = char16_t(u'0' + day / 10);
+        key[DateKey::DayPos + 1] = char16_t(u'0' + day % 10);
+    }
+}
+
 // One pass over the text with a cursor. Nothing is allocated while scanning; only messages and
 // the final value are.
 class DateParser {
@@ -307,30 +358,8 @@ const DateMonthWord *DateParser::readMonth(char16_t calendar)
 
 bool DateParser::checkDay(char16_t calendar, const DateMonthWord *month, int day, int year, bool dualYear)
 {
-    // A day 0 is no day of any month.
-    if (day == 0)
-        return fail(DateProblemKey::Invalid);
-    const bool gregorianLike = calendar == CalendarCode::Gregorian || calendar == CalendarCode::Julian;
-    if (day > (gregorianLike ? 31 : 30))
-        return fail(DateProblemKey::DayInMonth);
-    if (!month)
-        return true;
-    if (day > month->longestDay)
-        return fail(DateProblemKey::DayInMonth);
-    if (calendar == CalendarCode::Hebrew) {
-        if (month->code == kAdarSheni && !isHebrewLeapYear(year))
-            return fail(DateProblemKey::LeapMonth);
-        return true;
-    }
-    if (gregorianLike && month->number == 2 && day == 29) {
-        // February of a dual year 1747/48 falls in the second year (1748).
-        const int februaryYear = dualYear ? year + 1 : year;
-        const bool leap = calendar == CalendarCode::Julian ? isJulianLeapYear(februaryYear)
-                                                            : isGregorianLeapYear(februaryYear);
-        if (!leap)
-            return fail(DateProblemKey::DayInMonth);
-    }
-    return true;
+    const QStringView key = dayProblem(calendar, month, day, year, dualYear);
+    return key.isEmpty() || fail(key);
 }
 
 bool DateParser::parsePart(PartKey &key, char16_t qualifier)
@@ -460,23 +489,7 @@ bool DateParser::parsePart(PartKey &key, char16_t qualifier)
     }
 
     key[DateKey::CalendarPos] = calendar;
-    key[DateKey::EraPos] = beforeChrist ? DateKey::EraBC : DateKey::EraAD;
-    int pos = DateKey::YearPos;
-    if (yearDigits == 3)
-        key[pos++] = u'0';
-    for (qsizetype i = 0; i < yearDigits; ++i)
-        key[pos++] = m_text[yearStart + i].unicode();
-    if (beforeChrist) {
-        // Complemented digits sort a larger B.C. year first.
-        for (int i = DateKey::YearPos; i < DateKey::YearPos + 4; ++i)
-            key[i] = char16_t(u'9' - key[i] + u'0');
-    }
-    if (month)
-        key[DateKey::MonthPos] = month->code;
-    if (day >= 0) {
-        key[DateKey::DayPos] = char16_t(u'0' + day / 10);
-        key[DateKey::DayPos + 1] = char16_t(u'0' + day % 10);
-    }
+    setDateFields(key, m_text.mid(yearStart, yearDigits), beforeChrist, month, day);
     if (dualStart >= 0) {
         key[DateKey::DualYearPos] = m_text[dualStart].unicode();
         key[DateKey::DualYearPos + 1] = m_text[dualStart + 1].unicode();
@@ -600,9 +613,106 @@ bool DateParser::run()
     return finish(first);
 }
 
+inline bool isAsciiLetter(char16_t c) { return char16_t(c | 0x20) >= u'a' && char16_t(c | 0x20) <= u'z'; }
+
+// Three ASCII letters at `at` with a space after them, upper-cased; false for anything else.
+bool readWord(QStringView text, qsizetype at, char16_t (&word)[3])
+{
+    if (at + 4 > text.size() || text[at + 3] != kSpace)
+        return false;
+    for (int i = 0; i < 3; ++i) {
+        const char16_t c = text[at + i].unicode();
+        if (!isAsciiLetter(c))
+            return false;
+        word[i] = char16_t(c & ~0x20);
+    }
+    return true;
+}
+
+bool sameWord(const char16_t (&word)[3], QStringView keyword)
+{
+    return keyword.size() == 3 && keyword[0] == word[0] && keyword[1] == word[1] && keyword[2] == word[2];
+}
+
 } // namespace
 
+bool readCommonDate(QStringView text, char16_t (&key)[DateKey::Length])
+{
+    using namespace QualifierCode;
+    const qsizetype n = text.size();
+    qsizetype p = 0;
+    char16_t word[3];
+
+    char16_t qualifier = None;
+    if (n > 0 && isAsciiLetter(text[0].unicode()) && readWord(text, 0, word)) {
+        for (const DateQualifierWord &q : dateQualifierWords()) {
+            // A range needs its second part, INT its phrase: those are the parser's.
+            if (q.code != And && q.code != Between && q.code != Interpreted && sameWord(word, q.keyword)) {
+                qualifier = q.code;
+                p = 4;
+                break;
+            }
+        }
+    }
+
+    int day = -1;
+    if (p < n && isAsciiDigit(text[p].unicode())) {
+        const qsizetype digits = p + 1 < n && isAsciiDigit(text[p + 1].unicode()) ? 2 : 1;
+        if (p + digits < n && text[p + digits] == kSpace) {
+            day = digits == 2 ? (text[p].unicode() - u'0') * 10 + (text[p + 1].unicode() - u'0') : text[p].unicode() - u'0';
+            p += digits + 1;
+        }
+    }
+
+    const DateMonthWord *month = nullptr;
+    if (p < n && isAsciiLetter(text[p].unicode())) {
+        if (!readWord(text, p, word))
+            return false;
+        for (const DateMonthWord &m : dateMonthWords()) {
+            if (m.calendar == CalendarCode::Gregorian && sameWord(word, m.keyword)) {
+                month = &m;
+                break;
+            }
+        }
+        if (!month)
+            return false;
+        p += 4;
+    } else if (day >= 0) {
+        return false;
+    }
+
+    const qsizetype yearDigits = n - p;
+    if (yearDigits < 3 || yearDigits > 4)
+        return false;
+    int year = 0;
+    for (qsizetype i = p; i < n; ++i) {
+        const char16_t c = text[i].unicode();
+        if (!isAsciiDigit(c))
+            return false;
+        year = year * 10 + (c - u'0');
+    }
+    if (day >= 0 && !dayProblem(CalendarCode::Gregorian, month, day, year, false).isEmpty())
+        return false;
+
+    PartKey part = initialPart(qualifier);
+    setDateFields(part, text.sliced(p), false, month, day);
+    markMissingAsLate(part);
+    std::copy(part.begin(), part.end(), key);
+    return true;
+}
+
 DateValidation validateDate(const QString &text)
+{
+    char16_t key[DateKey::Length];
+    if (readCommonDate(text, key)) {
+        DateValidation result;
+        result.value = QString(reinterpret_cast<const QChar *>(key), DateKey::Length);
+        return result;
+    }
+    return parseDate(text);
+}
+
+DateValidation parseDate(const QString &text)
 {
     DateValidation result;
     if (isBlank(text)) {

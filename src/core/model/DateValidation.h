@@ -1,5 +1,7 @@
 #pragma once
 
+#include "model/DateKey.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -23,5 +25,14 @@ struct DateValidation {
 // Validates a DATE line value as read: repairs what it can, refuses what it cannot interpret,
 // and gives the value to store.
 DateValidation validateDate(const QString &text);
+
+// The forms nearly every date takes, which need no repair: an optional ABT, AFT, BEF, CAL or EST,
+// an optional day of one or two digits before a month, a year of three or four digits, one space
+// between words and nothing else ("1850", "Abt 1850", "MAR 1850", "12 MAR 1850"). True with the
+// stored key for a value of such a form, the key validateDate gives it; false for any other value.
+bool readCommonDate(QStringView text, char16_t (&key)[DateKey::Length]);
+
+// What validateDate does for a value that is not of a common form; for any value the same outcome.
+DateValidation parseDate(const QString &text);
 
 } // namespace telvor

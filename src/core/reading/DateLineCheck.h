@@ -28,6 +28,8 @@ struct DateLineContext {
     bool gedcom20Mode = false;
 };
 
+// A value readCommonDate reads gets no message and keeps its tag, whatever the context: the reader
+// takes its key without asking here.
 // Checks and converts one date line value. `texts` gives the default texts of problem keys, which
 // are the details of "~MDATINV".
 DateLineOutcome checkDateLine(const QString &tag, const QString &value, const DateLineContext &context,

@@ -4,6 +4,7 @@
 #include "DateLineCheck.h"
 #include "FtwTextMap.h"
 #include "model/DateDefaultTexts.h"
+#include "model/DateValidation.h"
 #include "TagVersionCheck.h"
 
 #ifdef __SSE2__
@@ -577,6 +578,15 @@ void LineReader::checkLine(ParsedLine &line)
 
 void LineReader::checkDateLine(ParsedLine &line)
 {
+    // Most dates are of a common form, which needs no message and no other tag: the key is written
+    // into a store of its own whose buffer every such date reuses.
+    char16_t key[DateKey::Length];
+    if (readCommonDate(line.value, key)) {
+        m_dateStore.resize(DateKey::Length);
+        std::copy(key, key + DateKey::Length, reinterpret_cast<char16_t *>(m_dateStore.data()));
+        line.value = m_dateStore;
+        return;
+    }
     if (m_dateContext.gedcomVersion != m_gedcomVersion)
         m_dateContext.gedcomVersion = m_gedcomVersion;
     m_dateContext.gedcom1Mode = m_gedcom1;

@@ -122,6 +122,7 @@ private:
     // Stores for fields that had to change; the line's views point here then.
     QString m_tagStore;
     QString m_valueStore;
+    QString m_dateStore;  // the key of a date of a common form
 };
 
 } // namespace telvor

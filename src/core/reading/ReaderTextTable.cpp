@@ -2,7 +2,7 @@
 
 #include "report/CustomTextTable.h"
 
-#include <algorithm>
+#include <cstring>
 
 namespace telvor {
 
@@ -14,28 +14,70 @@ QString lookupKey(QStringView tag)
     return QString::fromRawData(reinterpret_cast<const QChar *>(tag.data()), tag.size());
 }
 
-inline unsigned cacheIndex(QStringView tag)
+// Packs up to four code units into a word, zero beyond them (the length tells padding from units).
+inline quint64 packUnits(const char16_t *units, qsizetype count)
 {
-    // FNV-1a over the tag: tags are short, and "DATE", "_MILT.DATE" and "HEAD.DATE" must not collide.
-    unsigned h = 2166136261u;
-    for (QChar c : tag)
-        h = (h ^ c.unicode()) * 16777619u;
-    return (h ^ (h >> 8)) & 255u;
+    quint64 word = 0;
+    if (count >= 4) {
+        std::memcpy(&word, units, sizeof word);
+        return word;
+    }
+    for (qsizetype i = 0; i < count; ++i)
+        word |= quint64(units[i]) << (16 * i);
+    return word;
+}
+
+// "DATE", "_MILT.DATE" and "HEAD.DATE" differ in their first eight units or in their length.
+inline unsigned cacheIndex(quint64 low, quint64 high, qsizetype size)
+{
+    const quint64 hash = (low ^ (high * 0x9E3779B97F4A7C15ull) ^ quint64(size)) * 0xFF51AFD7ED558CCDull;
+    return unsigned(hash >> 55); // of 512 slots
 }
 
 } // namespace
 
 TTagInfo *ReaderTextTable::findTag(QStringView tag)
 {
-    CacheSlot &slot = m_cache[cacheIndex(tag)];
-    if (slot.entry && slot.tag.size() == tag.size()
-        && std::equal(tag.begin(), tag.end(), slot.tag.constData()))
-        return slot.entry;
+    // Every line comes here: the calls below are tail calls, so that a cached tag of up to eight
+    // units is found without saving a register.
+    if (tag.size() > 8)
+        return findLongTag(tag);
+    const quint64 low = packUnits(tag.utf16(), tag.size());
+    const quint64 high = tag.size() > 4 ? packUnits(tag.utf16() + 4, tag.size() - 4) : 0;
+    unsigned index = cacheIndex(low, high, tag.size());
+    for (const CacheSlot *slot = &m_cache[index]; slot->entry; slot = &m_cache[index]) {
+        if (slot->low == low && slot->high == high && slot->size == tag.size())
+            return slot->entry;
+        index = (index + 1) & (cacheSize - 1);
+    }
+    return findUncached(tag, index, low, high);
+}
+
+// "_MILT.DATE" and "HEAD._EXTENDED_LOCATIONS": the packed units begin the comparison, the name ends it.
+Q_NEVER_INLINE TTagInfo *ReaderTextTable::findLongTag(QStringView tag)
+{
+    const quint64 low = packUnits(tag.utf16(), 4);
+    const quint64 high = packUnits(tag.utf16() + 4, 4);
+    unsigned index = cacheIndex(low, high, tag.size());
+    for (const CacheSlot *slot = &m_cache[index]; slot->entry; slot = &m_cache[index]) {
+        if (slot->low == low && slot->high == high && slot->size == tag.size()
+            && QStringView(slot->entry->TagName) == tag)
+            return slot->entry;
+        index = (index + 1) & (cacheSize - 1);
+    }
+    return findUncached(tag, index, low, high);
+}
+
+Q_DECL_COLD_FUNCTION Q_NEVER_INLINE TTagInfo *ReaderTextTable::findUncached(QStringView tag, unsigned freeSlot,
+                                                                            quint64 low, quint64 high)
+{
     PTagInfo entry = m_table.find(lookupKey(tag));
     if (!entry)
         entry = m_table.addTag(tag.toString());
-    slot.tag = entry->TagName;
-    slot.entry = entry;
+    if (m_cached < cacheSize / 2) {
+        m_cache[freeSlot] = CacheSlot{low, high, tag.size(), entry};
+        ++m_cached;
+    }
     return entry;
 }
 

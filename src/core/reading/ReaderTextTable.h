@@ -25,16 +25,24 @@ public:
 
 private:
     struct TTagInfo *findTag(QStringView tag);
+    struct TTagInfo *findLongTag(QStringView tag);
+    struct TTagInfo *findUncached(QStringView tag, unsigned freeSlot, quint64 low, quint64 high);
 
     CustomTextTable &m_table;
-    // A small direct-mapped cache in front of the table: a file uses few distinct tags, and every
-    // line looks one up. Entries stay put until the table is cleared, which no read does.
+    // A cache in front of the table: a file uses few distinct tags, and every line looks one up. A
+    // slot holds the tag's first eight code units packed into two words, so that a lookup compares
+    // words instead of following the entry's name; longer tags compare their name as well. Slots are
+    // filled in first-come order and stay put until the table is cleared, which no read does; once
+    // half of them are taken, further tags are looked up in the table directly.
     struct CacheSlot {
-        QString tag;
+        quint64 low = 0;   // code units 0-3
+        quint64 high = 0;  // code units 4-7
+        qsizetype size = -1;
         struct TTagInfo *entry = nullptr;
     };
-    static constexpr int cacheSize = 256;
+    static constexpr int cacheSize = 512; // as cacheIndex gives
     CacheSlot m_cache[cacheSize];
+    int m_cached = 0;
 };
 
 } // namespace telvor

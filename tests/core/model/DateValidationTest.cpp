@@ -377,3 +377,41 @@ TEST(DateValidation, RandomTextsKeepTheStoredFormsConsistent)
     EXPECT_GT(usable, 2000);
     EXPECT_GT(ranges, 200);
 }
+
+// The common forms are read without the parser; whatever they accept must be exactly what the parser
+// makes of the same text, with no repair. Every combination of near misses of each word is tried.
+TEST(DateValidation, CommonFormsAgreeWithTheParser)
+{
+    const char *qualifiers[] = {"", "ABT ", "Abt ", "abt ", "AFT ", "BEF ", "CAL ", "EST ", "INT ", "BET ", "TO ",
+                                "FROM ", "AND ", "ABT  ", "ABT.", "ABX ", "AB ", "CA ", "UM ", "ABT\t", "@#DJULIAN@ "};
+    const char *days[] = {"", "0 ", "1 ", "01 ", "9 ", "28 ", "29 ", "30 ", "31 ", "32 ", "123 ", "5", "5  ", "٥ "};
+    const char *months[] = {"", "JAN ", "FEB ", "Feb ", "feb ", "APR ", "FEBR ", "XYZ ", "MAR  ", "MAR", "VEND ", "TSH "};
+    const char *years[] = {"1850", "850", "85", "18500", "1900", "2000", "1600", "1849/50", "1850 ", "1850 B.C.",
+                           "0000", "", "1850-", "185O", "1850 AND 1860"};
+    int read = 0;
+    for (const char *qualifier : qualifiers) {
+        for (const char *day : days) {
+            for (const char *month : months) {
+                for (const char *year : years) {
+                    const QString text = u8(qualifier) + u8(day) + u8(month) + u8(year);
+                    char16_t key[DateKey::Length];
+                    if (!readCommonDate(text, key))
+                        continue;
+                    ++read;
+                    SCOPED_TRACE(text.toStdString());
+                    const DateValidation parsed = parseDate(text);
+                    EXPECT_EQ(QStringView(key, DateKey::Length), parsed.value);
+                    EXPECT_TRUE(parsed.messages.isEmpty());
+                    EXPECT_FALSE(parsed.isRefused());
+                }
+            }
+        }
+    }
+    // The combinations must reach the common forms themselves, not only their near misses.
+    EXPECT_GT(read, 300);
+    for (const char *common : {"1850", "850", "ABT 1850", "Aft 1850", "MAR 1850", "12 MAR 1850", "5 Feb 1852",
+                               "EST 29 FEB 2000", "bef 31 dec 1999"}) {
+        char16_t key[DateKey::Length];
+        EXPECT_TRUE(readCommonDate(u8(common), key)) << common;
+    }
+}

@@ -1,5 +1,7 @@
 #include "reading/DateLineCheck.h"
 
+#include "model/DateValidation.h"
+
 #include "MapTextSource.h"
 #include "QStringPrinter.h"
 
@@ -133,4 +135,27 @@ TEST_F(DateLineCheckTest, PhrasesOfAnotherProgramBecomeNotes)
     EXPECT_EQ(check(QStringLiteral("CHILDHOOD")).tag, QStringLiteral("DATE"));
     EXPECT_EQ(check(QStringLiteral("12 MAR 1850")).tag, QStringLiteral("DATE")); // as long as "NOT MARRIED"
     EXPECT_EQ(check(QStringLiteral("D\u00C9AD")).tag, QStringLiteral("DATE"));
+}
+
+// The reader takes the key of a common form without this check: in every reading context the check
+// must log nothing for such a value and give that same key.
+TEST_F(DateLineCheckTest, CommonFormsNeedNoMessageInAnyContext)
+{
+    DateLineContext contexts[4];
+    contexts[1].gedcomVersion = QStringLiteral("5.5.1");
+    contexts[2].gedcomVersion = QStringLiteral("4.0");
+    contexts[2].gedcom20Mode = true;
+    contexts[3].gedcom1Mode = true;
+    for (const DateLineContext &context : contexts) {
+        for (const char *value : {"1850", "850", "ABT 1850", "Aft 1850", "DEC 1850", "5 MAY 1850", "EST 29 FEB 2000"}) {
+            SCOPED_TRACE(value);
+            const QString text = QString::fromUtf8(value);
+            char16_t key[DateKey::Length];
+            ASSERT_TRUE(readCommonDate(text, key));
+            const DateLineOutcome out = check(text, context);
+            EXPECT_TRUE(out.messages.isEmpty());
+            EXPECT_EQ(out.tag, QStringLiteral("DATE"));
+            EXPECT_EQ(out.value, QStringView(key, DateKey::Length));
+        }
+    }
 }
