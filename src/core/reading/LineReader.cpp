@@ -64,6 +64,25 @@ inline qsizetype findLineEnd(const char16_t *s, qsizetype pos, qsizetype size, b
     return pos;
 }
 
+// The first space at or after pos before end, or end; eight characters at a time where they fit,
+// since every tag is looked through for its end.
+inline qsizetype findSpace(const char16_t *s, qsizetype pos, qsizetype end)
+{
+#ifdef __SSE2__
+    const __m128i space = _mm_set1_epi16(u' ');
+    while (pos + 8 <= end) {
+        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + pos));
+        const int mask = _mm_movemask_epi8(_mm_cmpeq_epi16(chars, space));
+        if (mask != 0)
+            return pos + qCountTrailingZeroBits(unsigned(mask)) / 2;
+        pos += 8;
+    }
+#endif
+    while (pos < end && s[pos] != u' ')
+        ++pos;
+    return pos;
+}
+
 inline qsizetype trimRight(const char16_t *s, qsizetype from, qsizetype end)
 {
     while (end > from && s[end - 1] == u' ')
@@ -212,8 +231,11 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
         if (line.indented && line.hasTag && !m_ftwText)
             m_log.logMessage(QStringLiteral("~MINDENT"));
         checkLineLength(start, next);
-        if (parsed && line.hasTag)
-            joinContinuationLines(line, next);
+        if (parsed && line.hasTag) {
+            ensureLine(next);
+            if (mayContinue(next))
+                joinContinuationLines(line, next);
+        }
 
         checkLine(line);
         pos = next;
@@ -320,8 +342,7 @@ bool LineReader::parseLine(qsizetype start, qsizetype end, ParsedLine &line)
                     ++p;
             }
             const qsizetype tagStart = p;
-            while (p < end && s[p] != u' ')
-                ++p;
+            p = findSpace(s, p, end);
             line.tag = view(s, tagStart, p);
             while (p < end && s[p] == u' ')
                 ++p;
@@ -359,6 +380,19 @@ bool LineReader::parseLine(qsizetype start, qsizetype end, ParsedLine &line)
         ++rest;
     line.blank = rest == end;
     return false;
+}
+
+// Only CONC (CONCATENATION), TYPE, ROLE and RELA continue a line. A line that begins with a level of
+// one digit, one space and a tag whose first letter is none of theirs is answered here without the
+// full look; anything else is left to joinContinuationLines.
+inline bool LineReader::mayContinue(qsizetype pos) const
+{
+    if (pos + 2 >= m_size)
+        return pos < m_size;
+    const char16_t *s = m_chars + pos;
+    if (!isDigit(s[0]) || s[1] != u' ')
+        return true;
+    return s[2] == u'C' || s[2] == u'T' || s[2] == u'R' || s[2] == u' ';
 }
 
 void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
@@ -582,7 +616,8 @@ void LineReader::checkDateLine(ParsedLine &line)
     // into a store of its own whose buffer every such date reuses.
     char16_t key[DateKey::Length];
     if (readCommonDate(line.value, key)) {
-        m_dateStore.resize(DateKey::Length);
+        if (m_dateStore.size() != DateKey::Length)
+            m_dateStore.resize(DateKey::Length);
         std::copy(key, key + DateKey::Length, reinterpret_cast<char16_t *>(m_dateStore.data()));
         line.value = m_dateStore;
         return;
@@ -681,19 +716,17 @@ void LineReader::checkRecordTag(ParsedLine &line)
     }
 
     const bool hasPointer = !line.pointer.isEmpty();
-    static const QString noDescription;
-    const QString &description =
-        m_tags ? m_tags->countTag(line.tag, hasPointer ? TagRegistry::Use::Pointer : TagRegistry::Use::Data) : noDescription;
     if (!hasPointer && needsPointer(line.tag, m_gedcom20))
         m_log.logMessage(QStringLiteral("~MNOLINK"), quoted(line.tag));
-    if (m_tags && !line.tag.startsWith(u'_') && !m_underUserPrefix)
-        checkTagValidity(line.tag, description);
+    if (m_tags) {
+        const QString &description = m_tags->countTag(line.tag, hasPointer ? TagRegistry::Use::Pointer : TagRegistry::Use::Data);
+        if (!line.tag.startsWith(u'_') && !m_underUserPrefix)
+            checkTagValidity(line.tag, description);
+    }
 }
 
-void LineReader::checkTagValidity(QStringView tag, const QString &description)
+void LineReader::logTagVersionMessages(QStringView tag, const QString &description)
 {
-    if (description.isEmpty())
-        return;
     for (const QString &key : tagVersionMessages(description, m_gedcomVersion, m_gedcom1, m_ftwText))
         m_log.logMessage(key, quoted(tag));
 }

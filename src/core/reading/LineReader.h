@@ -69,10 +69,18 @@ private:
     void decodeLine(qsizetype pos);
     struct State;
     bool parseLine(qsizetype start, qsizetype end, ParsedLine &line);
+    // Whether the line at pos may continue the line before it (false for most lines, cheaply).
+    bool mayContinue(qsizetype pos) const;
     void joinContinuationLines(ParsedLine &line, qsizetype &next);
     void checkLine(ParsedLine &line);
     void checkRecordTag(ParsedLine &line);
-    void checkTagValidity(QStringView tag, const QString &description);
+    // Most tags have no version code: those cost no call.
+    void checkTagValidity(QStringView tag, const QString &description)
+    {
+        if (!description.isEmpty())
+            logTagVersionMessages(tag, description);
+    }
+    void logTagVersionMessages(QStringView tag, const QString &description);
     void interpretHeaderLine(const ParsedLine &line);
     void checkDateLine(ParsedLine &line);
     void mapFtwTag(ParsedLine &line);
