@@ -32,38 +32,6 @@ inline qsizetype skipTerminator(const char16_t *s, qsizetype end, qsizetype size
     return end + 1;
 }
 
-// Finds the end of the line and notes on the way whether it holds a U+0000.
-inline qsizetype findLineEnd(const char16_t *s, qsizetype pos, qsizetype size, bool *hasNul)
-{
-#ifdef __SSE2__
-    // Eight characters at a time past those that cannot end a line (all above U+000D): this scan
-    // touches every character of the input.
-    const __m128i thirteen = _mm_set1_epi16(13);
-    const __m128i zero = _mm_setzero_si128();
-    while (pos + 8 <= size) {
-        const __m128i chars = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + pos));
-        // Zero where a character is U+000D or below.
-        const __m128i low = _mm_cmpeq_epi16(_mm_subs_epu16(chars, thirteen), zero);
-        const int mask = _mm_movemask_epi8(low);
-        if (mask != 0) {
-            pos += qCountTrailingZeroBits(unsigned(mask)) / 2; // the first such character
-            break;
-        }
-        pos += 8;
-    }
-#endif
-    for (; pos < size; ++pos) {
-        const char16_t c = s[pos];
-        if (c <= u'\r') {
-            if (c == u'\r' || c == u'\n')
-                break;
-            if (c == 0)
-                *hasNul = true;
-        }
-    }
-    return pos;
-}
-
 // The first space at or after pos before end, or end; eight characters at a time where they fit,
 // since every tag is looked through for its end.
 inline qsizetype findSpace(const char16_t *s, qsizetype pos, qsizetype end)
@@ -161,6 +129,66 @@ LineReaderResult LineReader::read(IncrementalInput &input, const LineReaderSetti
     return readLines(settings);
 }
 
+// A bit for each of the 64 characters from base that is U+000D or below: those end a line or need a look.
+quint64 LineReader::controlMask(qsizetype base) const
+{
+    const char16_t *s = m_chars + base;
+    quint64 mask = 0;
+#ifdef __SSE2__
+    const __m128i thirteen = _mm_set1_epi16(13);
+    const __m128i zero = _mm_setzero_si128();
+    for (int i = 0; i < 64; i += 16) {
+        const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i));
+        const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i *>(s + i + 8));
+        // All ones where a character is U+000D or below; packed to a byte a character.
+        const __m128i low = _mm_packs_epi16(_mm_cmpeq_epi16(_mm_subs_epu16(a, thirteen), zero),
+                                            _mm_cmpeq_epi16(_mm_subs_epu16(b, thirteen), zero));
+        mask |= quint64(unsigned(_mm_movemask_epi8(low))) << i;
+    }
+#else
+    for (int i = 0; i < 64; ++i)
+        mask |= quint64(s[i] <= u'\r') << i;
+#endif
+    return mask;
+}
+
+// Finds the end of the line at pos and notes on the way whether it holds a U+0000. Every character of
+// the input passes through here: they are looked at 64 at a time, and the mask of those that need a
+// look serves the following lines in the same 64 too, so a line costs a few steps and no loop.
+qsizetype LineReader::findLineEnd(qsizetype pos, bool *hasNul)
+{
+    for (;;) {
+        const qsizetype base = pos & ~qsizetype(63);
+        if (base + 64 > m_size)
+            break; // the last characters decoded so far are looked at one by one
+        if (base != m_maskBase) {
+            m_mask = controlMask(base);
+            m_maskBase = base;
+        }
+        for (quint64 bits = m_mask >> (pos - base); bits != 0;) {
+            pos += qCountTrailingZeroBits(bits);
+            const char16_t c = m_chars[pos];
+            if (c == u'\r' || c == u'\n')
+                return pos;
+            if (c == 0)
+                *hasNul = true;
+            ++pos;
+            bits = pos - base < 64 ? m_mask >> (pos - base) : 0;
+        }
+        pos = base + 64;
+    }
+    for (; pos < m_size; ++pos) {
+        const char16_t c = m_chars[pos];
+        if (c <= u'\r') {
+            if (c == u'\r' || c == u'\n')
+                break;
+            if (c == 0)
+                *hasNul = true;
+        }
+    }
+    return pos;
+}
+
 // With an input decoded as reading goes on: decodes until the line at pos is whole together with
 // the character after its line break (a break may be a pair), or the input ends.
 void LineReader::decodeLine(qsizetype pos)
@@ -204,6 +232,7 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
     m_headerBranch.clear();
     m_result = LineReaderResult();
 
+    m_maskBase = -1;
     qsizetype pos = 0;
     qsizetype released = 0;
     ParsedLine line;
@@ -216,7 +245,7 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
         if (start - released >= PassedStretch)
             released = m_input ? m_input->recyclePassed(released, start) : releasePassedText(m_chars, released, start);
         bool hasNul = false;
-        const qsizetype end = findLineEnd(m_chars, pos, m_size, &hasNul);
+        const qsizetype end = findLineEnd(pos, &hasNul);
         qsizetype next = skipTerminator(m_chars, end, m_size);
 
         line = ParsedLine();
@@ -444,7 +473,7 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
         // The continuation line is a line of its own for counting, length and character checks.
         ++m_result.lines;
         bool hasNul = false;
-        const qsizetype end = findLineEnd(s, start, m_size, &hasNul);
+        const qsizetype end = findLineEnd(start, &hasNul);
         const QString nulColumns = hasNul ? recordNulColumns(start, end) : QString();
         next = skipTerminator(s, end, m_size);
         ++line.physicalLines;

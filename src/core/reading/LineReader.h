@@ -68,6 +68,8 @@ private:
     }
     void decodeLine(qsizetype pos);
     struct State;
+    qsizetype findLineEnd(qsizetype pos, bool *hasNul);
+    quint64 controlMask(qsizetype base) const;
     bool parseLine(qsizetype start, qsizetype end, ParsedLine &line);
     // Whether the line at pos may continue the line before it (false for most lines, cheaply).
     bool mayContinue(qsizetype pos) const;
@@ -103,6 +105,8 @@ private:
     QString m_lastLineText; // the last line, for messages given after the text is released
     char16_t *m_chars = nullptr;
     qsizetype m_size = 0;
+    qsizetype m_maskBase = -1; // where the 64 characters of m_mask begin (findLineEnd)
+    quint64 m_mask = 0;
 
     // Reading state of one input.
     bool m_gedcom1 = false;
