@@ -94,6 +94,27 @@ TEST(LineReaderParsing, NulCharactersBecomePeriods)
     EXPECT_EQ(out.log.entries[0].detail, u"In column 9, 14");
 }
 
+// Line ends are looked for many characters at a time: a NUL, a CR LF pair split by the edge of such a
+// stretch and a lone CR must each be found wherever they fall.
+TEST(LineReaderParsing, LineEndsAndNulsAtEveryColumn)
+{
+    for (int k = 0; k < 140; ++k) {
+        SCOPED_TRACE(k);
+        ReadOutcome out;
+        const QString a(k, u'a');
+        readText(out, gedcom(QStringLiteral("0 @I1@ INDI\n1 NOTE ") + a + QChar(0) + QStringLiteral("b\r\n1 NOTE c\r1 NOTE ")
+                             + a + QStringLiteral("\n")));
+        QStringList notes;
+        for (const RecordingSink::Line &line : out.sink.lines) {
+            if (line.tag == u"NOTE")
+                notes << line.value;
+        }
+        EXPECT_EQ(notes, (QStringList{a + QStringLiteral(".b"), QStringLiteral("c"), a}));
+        EXPECT_EQ(out.log.keys(), QStringList{QStringLiteral("~MHEX00")});
+        EXPECT_EQ(out.result.lines, 9);
+    }
+}
+
 TEST(LineReaderJoining, ConcAndTypedLines)
 {
     ReadOutcome out;
