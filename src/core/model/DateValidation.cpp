@@ -615,44 +615,74 @@ bool DateParser::run()
 
 inline bool isAsciiLetter(char16_t c) { return char16_t(c | 0x20) >= u'a' && char16_t(c | 0x20) <= u'z'; }
 
-// Three ASCII letters at `at` with a space after them, upper-cased; false for anything else.
-bool readWord(QStringView text, qsizetype at, char16_t (&word)[3])
-{
-    if (at + 4 > text.size() || text[at + 3] != kSpace)
-        return false;
-    for (int i = 0; i < 3; ++i) {
-        const char16_t c = text[at + i].unicode();
-        if (!isAsciiLetter(c))
-            return false;
-        word[i] = char16_t(c & ~0x20);
+// What a word of three letters is in a date of a common form: a single-part qualifier or a Gregorian
+// month, looked up by its letters in one step (17,576 words, one byte each) instead of through the
+// word lists.
+class CommonWords {
+public:
+    CommonWords()
+    {
+        using namespace QualifierCode;
+        for (const DateQualifierWord &q : dateQualifierWords()) {
+            // A range needs its second part, INT its phrase: those are the parser's.
+            if (q.keyword.size() == 3 && q.code != And && q.code != Between && q.code != Interpreted)
+                m_kinds[index(q.keyword.utf16())] = quint8(QualifierBase + (&q - dateQualifierWords().data()));
+        }
+        for (const DateMonthWord &m : dateMonthWords()) {
+            if (m.keyword.size() == 3 && m.calendar == CalendarCode::Gregorian)
+                m_kinds[index(m.keyword.utf16())] = quint8(MonthBase + (&m - dateMonthWords().data()));
+        }
     }
-    return true;
-}
+    // The qualifier code of the word at text[at] with a space after it, or 0.
+    char16_t qualifier(QStringView text, qsizetype at) const
+    {
+        const quint8 kind = kindAt(text, at);
+        return kind >= QualifierBase ? dateQualifierWords()[kind - QualifierBase].code : char16_t(0);
+    }
+    const DateMonthWord *month(QStringView text, qsizetype at) const
+    {
+        const quint8 kind = kindAt(text, at);
+        return kind >= MonthBase && kind < QualifierBase ? &dateMonthWords()[kind - MonthBase] : nullptr;
+    }
 
-bool sameWord(const char16_t (&word)[3], QStringView keyword)
+private:
+    static constexpr quint8 MonthBase = 1;
+    static constexpr quint8 QualifierBase = 128;
+    static int index(const char16_t *upper) { return ((upper[0] - u'A') * 26 + (upper[1] - u'A')) * 26 + (upper[2] - u'A'); }
+    quint8 kindAt(QStringView text, qsizetype at) const
+    {
+        if (at + 4 > text.size() || text[at + 3] != kSpace)
+            return 0;
+        char16_t upper[3];
+        for (int i = 0; i < 3; ++i) {
+            const char16_t c = text[at + i].unicode();
+            if (!isAsciiLetter(c))
+                return 0;
+            upper[i] = char16_t(c & ~0x20);
+        }
+        return m_kinds[index(upper)];
+    }
+    std::array<quint8, 26 * 26 * 26> m_kinds{};
+};
+
+const CommonWords &commonWords()
 {
-    return keyword.size() == 3 && keyword[0] == word[0] && keyword[1] == word[1] && keyword[2] == word[2];
+    static const CommonWords words;
+    return words;
 }
 
 } // namespace
 
 bool readCommonDate(QStringView text, char16_t (&key)[DateKey::Length])
 {
-    using namespace QualifierCode;
+    const CommonWords &words = commonWords();
     const qsizetype n = text.size();
     qsizetype p = 0;
-    char16_t word[3];
 
-    char16_t qualifier = None;
-    if (n > 0 && isAsciiLetter(text[0].unicode()) && readWord(text, 0, word)) {
-        for (const DateQualifierWord &q : dateQualifierWords()) {
-            // A range needs its second part, INT its phrase: those are the parser's.
-            if (q.code != And && q.code != Between && q.code != Interpreted && sameWord(word, q.keyword)) {
-                qualifier = q.code;
-                p = 4;
-                break;
-            }
-        }
+    char16_t qualifier = QualifierCode::None;
+    if (const char16_t code = words.qualifier(text, 0)) {
+        qualifier = code;
+        p = 4;
     }
 
     int day = -1;
@@ -666,14 +696,7 @@ bool readCommonDate(QStringView text, char16_t (&key)[DateKey::Length])
 
     const DateMonthWord *month = nullptr;
     if (p < n && isAsciiLetter(text[p].unicode())) {
-        if (!readWord(text, p, word))
-            return false;
-        for (const DateMonthWord &m : dateMonthWords()) {
-            if (m.calendar == CalendarCode::Gregorian && sameWord(word, m.keyword)) {
-                month = &m;
-                break;
-            }
-        }
+        month = words.month(text, p);
         if (!month)
             return false;
         p += 4;
