@@ -15,8 +15,6 @@ namespace telvor {
 
 namespace {
 
-constexpr int maxLineLength = 255;
-
 inline bool isDigit(char16_t c) { return c >= u'0' && c <= u'9'; }
 inline bool isSpaceOrTab(char16_t c) { return c == u' ' || c == u'\t'; }
 inline bool isLineBreak(char16_t c) { return c == u'\r' || c == u'\n'; }
@@ -155,7 +153,7 @@ quint64 LineReader::controlMask(qsizetype base) const
 // Finds the end of the line at pos and notes on the way whether it holds a U+0000. Every character of
 // the input passes through here: they are looked at 64 at a time, and the mask of those that need a
 // look serves the following lines in the same 64 too, so a line costs a few steps and no loop.
-qsizetype LineReader::findLineEnd(qsizetype pos, bool *hasNul)
+Q_ALWAYS_INLINE qsizetype LineReader::findLineEnd(qsizetype pos, bool *hasNul)
 {
     for (;;) {
         const qsizetype base = pos & ~qsizetype(63);
@@ -229,13 +227,15 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
     m_userPrefixOpen = false;
     m_underUserPrefix = false;
     m_recordType = QStringLiteral("HEAD");
+    m_inHeader = true;
     m_headerBranch.clear();
     m_result = LineReaderResult();
 
     m_maskBase = -1;
     qsizetype pos = 0;
     qsizetype released = 0;
-    ParsedLine line;
+    qint64 lastNumber = 0;
+    QStringView lastText;
     for (;;) {
         ensureLine(pos);
         if (pos >= m_size)
@@ -248,10 +248,12 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
         const qsizetype end = findLineEnd(pos, &hasNul);
         qsizetype next = skipTerminator(m_chars, end, m_size);
 
-        line = ParsedLine();
+        ParsedLine line;
         line.number = ++m_result.lines;
-        if (hasNul)
-            line.nulColumns = recordNulColumns(start, end);
+        if (hasNul) {
+            m_nulColumns = recordNulColumns(start, end);
+            line.nulColumns = m_nulColumns;
+        }
         line.text = view(m_chars, start, next);
         m_log.setCurrentLine(line.number, line.text);
         const bool parsed = parseLine(start, end, line);
@@ -267,6 +269,8 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
         }
 
         checkLine(line);
+        lastNumber = line.number;
+        lastText = line.text;
         pos = next;
         if (m_stop && m_stop->isRequested()) {
             m_result.stopped = true;
@@ -284,11 +288,11 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
     }
     // The builder copied what it keeps; the text is released before the checks after reading, so
     // that they do not run on top of it. Messages of the last steps still name the last line.
-    if (line.number > 0) {
-        m_lastLineText = line.text.toString();
-        m_log.setCurrentLine(line.number, m_lastLineText);
+    if (lastNumber > 0) {
+        m_lastLineText = lastText.toString();
+        m_log.setCurrentLine(lastNumber, m_lastLineText);
     }
-    line = ParsedLine();
+    lastText = QStringView();
     m_text = QString();
     if (m_input)
         m_input->release();
@@ -306,8 +310,6 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
     m_result.gedcom20 = m_gedcom20;
     m_result.ftwText = m_ftwText;
     m_result.gedcomVersion = m_gedcomVersion;
-    // The views of the last line point into the text: release it only after they are gone.
-    line = ParsedLine();
     m_text.clear();
     m_chars = nullptr;
     m_size = 0;
@@ -507,11 +509,9 @@ void LineReader::joinContinuationLines(ParsedLine &line, qsizetype &next)
     }
 }
 
-void LineReader::checkLineLength(qsizetype start, qsizetype next)
+void LineReader::logLongLine(qsizetype start, qsizetype next)
 {
     const qsizetype length = next - start;
-    if (length <= maxLineLength)
-        return;
     if (m_charCheck.mode() == CharacterCheckMode::None) {
         m_log.logMessage(QStringLiteral("~MLONGLINE"), QStringLiteral("Length is ") + QString::number(length));
         return;
@@ -524,10 +524,8 @@ void LineReader::checkLineLength(qsizetype start, qsizetype next)
                          QStringLiteral("This line including terminator is ") + QString::number(decoded.size()));
 }
 
-void LineReader::convertValue(ParsedLine &line)
+void LineReader::convertNonAscii(ParsedLine &line)
 {
-    if (m_charCheck.mode() == CharacterCheckMode::None || line.value.isEmpty())
-        return;
     // Plain ASCII reads the same in every character set: no copy for it.
     bool plain = true;
     for (QChar c : line.value) {
@@ -597,7 +595,7 @@ void LineReader::checkLine(ParsedLine &line)
     if (m_replacementMode)
         logReplacementCharacters(line.value, m_log);
     if (!line.nulColumns.isEmpty())
-        m_log.logMessage(QStringLiteral("~MHEX00"), QStringLiteral("In column ") + line.nulColumns);
+        m_log.logMessage(QStringLiteral("~MHEX00"), QStringLiteral("In column ") + line.nulColumns.toString());
     if (hasLowerCase(line.tag)) {
         m_log.logMessage(QStringLiteral("~MNOTUPP"), quoted(line.tag));
         setTag(line, line.tag.toString().toUpper());
@@ -627,7 +625,7 @@ void LineReader::checkLine(ParsedLine &line)
     checkRecordTag(line);
     if (line.level == 0)
         beginRecord(line);
-    else if (is(m_recordType, u"HEAD") && !m_gedcom1)
+    else if (m_inHeader && !m_gedcom1)
         interpretHeaderLine(line);
 
     if (m_sink) {
@@ -732,7 +730,7 @@ void LineReader::checkRecordTag(ParsedLine &line)
         return;
     }
 
-    if (is(m_recordType, u"HEAD") && !m_gedcom1) {
+    if (m_inHeader && !m_gedcom1) {
         const bool userTag = line.tag.startsWith(u'_');
         setTag(line, QStringLiteral("HEAD.") + line.tag.toString());
         if (m_tags) {
@@ -763,13 +761,15 @@ void LineReader::logTagVersionMessages(QStringView tag, const QString &descripti
 void LineReader::beginRecord(const ParsedLine &line)
 {
     // The header ends where the first other record begins.
-    if (is(m_recordType, u"HEAD") && !is(line.tag, u"HEAD") && !m_charCheckDone) {
+    if (m_inHeader && !is(line.tag, u"HEAD") && !m_charCheckDone) {
         m_charCheckDone = true;
         if (!m_charSeen)
             CharacterCheck::logMissingCharacterSet(m_mark, m_gedcom1, m_log);
     }
-    if (m_recordType != line.tag) // most records are of the kind before them
+    if (m_recordType != line.tag) { // most records are of the kind before them
         m_recordType = line.tag.toString();
+        m_inHeader = is(m_recordType, u"HEAD");
+    }
     m_result.hadRecord = true;
     if (m_progress)
         m_progress(line.text.utf16() - reinterpret_cast<const char16_t *>(m_chars));

@@ -89,8 +89,19 @@ private:
     void setTag(ParsedLine &line, QString tag);
     void setValue(ParsedLine &line, QString value);
     QString recordNulColumns(qsizetype start, qsizetype end);
-    void checkLineLength(qsizetype start, qsizetype next);
-    void convertValue(ParsedLine &line);
+    static constexpr int maxLineLength = 255; // with its terminator
+    void checkLineLength(qsizetype start, qsizetype next)
+    {
+        if (next - start > maxLineLength)
+            logLongLine(start, next);
+    }
+    void logLongLine(qsizetype start, qsizetype next);
+    void convertValue(ParsedLine &line)
+    {
+        if (m_charCheck.mode() != CharacterCheckMode::None && !line.value.isEmpty())
+            convertNonAscii(line);
+    }
+    void convertNonAscii(ParsedLine &line);
     void beginRecord(const ParsedLine &line);
 
     ReaderLog &m_log;
@@ -128,12 +139,14 @@ private:
     int m_userPrefixLevel = 0;
     bool m_underUserPrefix = false;
     QString m_recordType;
+    bool m_inHeader = false;      // m_recordType is HEAD
     QString m_headerBranch;       // tag of the last level-1 header line
     LineReaderResult m_result;
 
     // Stores for fields that had to change; the line's views point here then.
     QString m_tagStore;
     QString m_valueStore;
+    QString m_nulColumns; // of the line being read
     QString m_dateStore;  // the key of a date of a common form
 };
 

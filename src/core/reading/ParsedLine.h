@@ -17,7 +17,7 @@ struct ParsedLine {
     bool hasTag = false;       // a valid level with something after it (the tag may still be empty: "0 @I1@")
     bool indented = false;     // began with spaces or tabs
     bool blank = false;        // nothing but spaces and tabs, or only a level number
-    QString nulColumns;        // 1-based columns of U+0000 characters, joined by ", "
+    QStringView nulColumns;    // 1-based columns of U+0000 characters, joined by ", "
 
     qint64 number = 0;         // line number within the input of the line's first physical line
     int physicalLines = 1;     // the line itself plus the continuation lines joined into it
