@@ -1,5 +1,7 @@
 #include "LineReader.h"
 
+#include <cstring>
+
 #include "LiteralCompare.h"
 #include "DateLineCheck.h"
 #include "FtwTextMap.h"
@@ -63,8 +65,31 @@ constexpr qsizetype PassedStretch = 4 * 1024 * 1024; // code units
 
 QString quoted(QStringView text) { return u'"' + text.toString() + u'"'; }
 
+// Whether no unit of the tag is above "Z", so that none can be a small letter; four units at a time,
+// since every tag comes here and nearly all are plain capitals.
+bool allAtMostZ(QStringView tag)
+{
+    constexpr quint64 top = 0x8000800080008000ull;
+    constexpr quint64 aboveZ = 0x7FA57FA57FA57FA5ull; // 0x8000 - "[" in each unit: sets its top bit from "[" on
+    const char16_t *d = tag.utf16();
+    qsizetype i = 0;
+    for (; i + 4 <= tag.size(); i += 4) {
+        quint64 units;
+        std::memcpy(&units, d + i, sizeof units);
+        if ((((units & ~top) + aboveZ) | units) & top)
+            return false;
+    }
+    for (; i < tag.size(); ++i) {
+        if (d[i] > u'Z')
+            return false;
+    }
+    return true;
+}
+
 bool hasLowerCase(QStringView tag)
 {
+    if (allAtMostZ(tag))
+        return false;
     for (QChar c : tag) {
         if (c.unicode() < 128) {
             if (c >= u'a' && c <= u'z')
@@ -332,7 +357,7 @@ QString LineReader::recordNulColumns(qsizetype start, qsizetype end)
 
 // Splits one physical line into level, xref, tag, value and pointer. False for a line without a tag
 // (no valid level, or nothing after the level).
-bool LineReader::parseLine(qsizetype start, qsizetype end, ParsedLine &line)
+Q_ALWAYS_INLINE bool LineReader::parseLine(qsizetype start, qsizetype end, ParsedLine &line)
 {
     const char16_t *s = m_chars;
     qsizetype p = start;

@@ -208,6 +208,23 @@ TEST(LineReaderChecks, MessagesOfSingleLines)
     }
 }
 
+// Tags are looked at several units at a time for small letters: a small letter anywhere in tags of any
+// length is found, and capitals, marks above "Z" and capitals beyond ASCII are not taken for one.
+TEST(LineReaderChecks, SmallLettersAnywhereInATag)
+{
+    const std::pair<const char *, bool> cases[] = {
+        {"NAME", false}, {"NAMe", true}, {"nAME", true}, {"NAMEs", true}, {"ABCDEFGh", true}, {"ABCDEFGHi", true},
+        {"_NAME", false}, {"A[B]", false}, {"AB`{|}~", false}, {"ÉTAT", false}, {"éTAT", true}, {"STAŁ", false},
+        {"STAł", true}, {"a", true}, {"Z", false},
+    };
+    for (const auto &[tag, small] : cases) {
+        SCOPED_TRACE(tag);
+        ReadOutcome out;
+        readText(out, gedcom(QStringLiteral("0 @X1@ _REC\n1 ") + QString::fromUtf8(tag) + QStringLiteral(" v\n")));
+        EXPECT_EQ(out.log.count(QStringLiteral("~MNOTUPP")), small ? 1 : 0);
+    }
+}
+
 TEST(LineReaderChecks, UnknownRecordTypeIsKeptWithItsMessages)
 {
     ReadOutcome out;
