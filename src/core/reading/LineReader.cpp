@@ -261,6 +261,7 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
     qsizetype released = 0;
     qint64 lastNumber = 0;
     QStringView lastText;
+    ParsedLine line;
     for (;;) {
         ensureLine(pos);
         if (pos >= m_size)
@@ -273,7 +274,7 @@ LineReaderResult LineReader::readLines(const LineReaderSettings &settings)
         const qsizetype end = findLineEnd(pos, &hasNul);
         qsizetype next = skipTerminator(m_chars, end, m_size);
 
-        ParsedLine line;
+        line.clear();
         line.number = ++m_result.lines;
         if (hasNul) {
             m_nulColumns = recordNulColumns(start, end);

@@ -26,6 +26,26 @@ struct ParsedLine {
     // The legacy reading modes in force for this line (the record builder treats their tags apart).
     bool gedcom1 = false;
     bool gedcom20 = false;
+
+    // Back to a line not yet read, one field at a time: the reader does this for every line, and a
+    // fresh line would be cleared as a block, which costs more than these few stores.
+    void clear()
+    {
+        level = -1;
+        xref = {};
+        tag = {};
+        value = {};
+        pointer = {};
+        nulColumns = {};
+        text = {};
+        hasTag = false;
+        indented = false;
+        blank = false;
+        gedcom1 = false;
+        gedcom20 = false;
+        number = 0;
+        physicalLines = 1;
+    }
 };
 
 } // namespace telvor
