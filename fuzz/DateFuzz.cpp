@@ -15,10 +15,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const QString text = QString::fromUtf8(reinterpret_cast<const char *>(data), qsizetype(size));
     const telvor::DateValidation date = telvor::validateDate(text);
     // A value of a common form is read without the parser: the parser must make the same of it.
-    char16_t key[telvor::DateKey::Length];
+    telvor::DateKeyUnits key;
     if (telvor::readCommonDate(text, key)) {
         const telvor::DateValidation parsed = telvor::parseDate(text);
-        if (parsed.value != QStringView(key, telvor::DateKey::Length) || !parsed.messages.isEmpty())
+        if (parsed.value != QStringView(key.data(), key.size()) || !parsed.messages.isEmpty())
             __builtin_trap();
     }
     const telvor::TextSource &texts = telvor::DateDefaultTexts::instance();

@@ -12,7 +12,7 @@ namespace telvor {
 
 namespace {
 
-using PartKey = std::array<char16_t, DateKey::Length>;
+using PartKey = DateKeyUnits;
 
 constexpr char16_t kSpace = u' ';
 constexpr char16_t kHyphen = u'-';
@@ -135,7 +135,7 @@ QStringView dayProblem(char16_t calendar, const DateMonthWord *month, int day, i
 
 // Writes year, era, month and day into a part; B.C. digits are complemented so that a larger B.C.
 // year sorts first.
-void setDateFields(PartKey &key, QStringView yearDigits, bool beforeChrist, const DateMonthWord *month, int day)
+inline void setDateFields(PartKey &key, QStringView yearDigits, bool beforeChrist, const DateMonthWord *month, int day)
 {
     key[DateKey::EraPos] = beforeChrist ? DateKey::EraBC : DateKey::EraAD;
     int pos = DateKey::YearPos;
@@ -673,7 +673,7 @@ const CommonWords &commonWords()
 
 } // namespace
 
-bool readCommonDate(QStringView text, char16_t (&key)[DateKey::Length])
+bool readCommonDate(QStringView text, DateKeyUnits &key)
 {
     const CommonWords &words = commonWords();
     const qsizetype n = text.size();
@@ -717,19 +717,18 @@ bool readCommonDate(QStringView text, char16_t (&key)[DateKey::Length])
     if (day >= 0 && !dayProblem(CalendarCode::Gregorian, month, day, year, false).isEmpty())
         return false;
 
-    PartKey part = initialPart(qualifier);
-    setDateFields(part, text.sliced(p), false, month, day);
-    markMissingAsLate(part);
-    std::copy(part.begin(), part.end(), key);
+    key = initialPart(qualifier);
+    setDateFields(key, text.sliced(p), false, month, day);
+    markMissingAsLate(key);
     return true;
 }
 
 DateValidation validateDate(const QString &text)
 {
-    char16_t key[DateKey::Length];
+    DateKeyUnits key;
     if (readCommonDate(text, key)) {
         DateValidation result;
-        result.value = QString(reinterpret_cast<const QChar *>(key), DateKey::Length);
+        result.value = QString(reinterpret_cast<const QChar *>(key.data()), key.size());
         return result;
     }
     return parseDate(text);

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <array>
+
 namespace telvor {
 
 // The outcome of validating one DATE value. Never an error: a value that cannot be used as a date
@@ -26,11 +28,14 @@ struct DateValidation {
 // and gives the value to store.
 DateValidation validateDate(const QString &text);
 
+// One part of a stored date key.
+using DateKeyUnits = std::array<char16_t, DateKey::Length>;
+
 // The forms nearly every date takes, which need no repair: an optional ABT, AFT, BEF, CAL or EST,
 // an optional day of one or two digits before a month, a year of three or four digits, one space
 // between words and nothing else ("1850", "Abt 1850", "MAR 1850", "12 MAR 1850"). True with the
 // stored key for a value of such a form, the key validateDate gives it; false for any other value.
-bool readCommonDate(QStringView text, char16_t (&key)[DateKey::Length]);
+bool readCommonDate(QStringView text, DateKeyUnits &key);
 
 // What validateDate does for a value that is not of a common form; for any value the same outcome.
 DateValidation parseDate(const QString &text);

@@ -667,11 +667,11 @@ void LineReader::checkDateLine(ParsedLine &line)
 {
     // Most dates are of a common form, which needs no message and no other tag: the key is written
     // into a store of its own whose buffer every such date reuses.
-    char16_t key[DateKey::Length];
+    DateKeyUnits key;
     if (readCommonDate(line.value, key)) {
         if (m_dateStore.size() != DateKey::Length)
             m_dateStore.resize(DateKey::Length);
-        std::copy(key, key + DateKey::Length, reinterpret_cast<char16_t *>(m_dateStore.data()));
+        std::copy(key.begin(), key.end(), reinterpret_cast<char16_t *>(m_dateStore.data()));
         line.value = m_dateStore;
         return;
     }

@@ -394,13 +394,13 @@ TEST(DateValidation, CommonFormsAgreeWithTheParser)
             for (const char *month : months) {
                 for (const char *year : years) {
                     const QString text = u8(qualifier) + u8(day) + u8(month) + u8(year);
-                    char16_t key[DateKey::Length];
+                    DateKeyUnits key;
                     if (!readCommonDate(text, key))
                         continue;
                     ++read;
                     SCOPED_TRACE(text.toStdString());
                     const DateValidation parsed = parseDate(text);
-                    EXPECT_EQ(QStringView(key, DateKey::Length), parsed.value);
+                    EXPECT_EQ(QStringView(key.data(), key.size()), parsed.value);
                     EXPECT_TRUE(parsed.messages.isEmpty());
                     EXPECT_FALSE(parsed.isRefused());
                 }
@@ -411,7 +411,7 @@ TEST(DateValidation, CommonFormsAgreeWithTheParser)
     EXPECT_GT(read, 300);
     for (const char *common : {"1850", "850", "ABT 1850", "Aft 1850", "MAR 1850", "12 MAR 1850", "5 Feb 1852",
                                "EST 29 FEB 2000", "bef 31 dec 1999"}) {
-        char16_t key[DateKey::Length];
+        DateKeyUnits key;
         EXPECT_TRUE(readCommonDate(u8(common), key)) << common;
     }
 }

@@ -150,12 +150,12 @@ TEST_F(DateLineCheckTest, CommonFormsNeedNoMessageInAnyContext)
         for (const char *value : {"1850", "850", "ABT 1850", "Aft 1850", "DEC 1850", "5 MAY 1850", "EST 29 FEB 2000"}) {
             SCOPED_TRACE(value);
             const QString text = QString::fromUtf8(value);
-            char16_t key[DateKey::Length];
+            DateKeyUnits key;
             ASSERT_TRUE(readCommonDate(text, key));
             const DateLineOutcome out = check(text, context);
             EXPECT_TRUE(out.messages.isEmpty());
             EXPECT_EQ(out.tag, QStringLiteral("DATE"));
-            EXPECT_EQ(out.value, QStringView(key, DateKey::Length));
+            EXPECT_EQ(out.value, QStringView(key.data(), key.size()));
         }
     }
 }
