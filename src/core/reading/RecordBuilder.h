@@ -38,20 +38,31 @@ public:
             grow(m_size + added);
         char16_t *out = m_chars.get() + m_size;
         for (QStringView piece : pieces) {
-            const char16_t *in = piece.utf16();
-            const qsizetype size = piece.size();
-            if (size < 16) {
-                for (qsizetype i = 0; i < size; ++i)
-                    out[i] = in[i];
-            } else {
-                std::memcpy(out, in, size_t(size) * sizeof(char16_t));
-            }
-            out += size;
+            copyUnits(out, piece.utf16(), piece.size());
+            out += piece.size();
         }
         m_size += added;
     }
 
 private:
+    // Pieces are mostly a few units long: a short one is copied as two overlapping blocks of the same
+    // width, the first at its start and the second ending at its end, without a loop.
+    static void copyUnits(char16_t *out, const char16_t *in, qsizetype size)
+    {
+        if (size > 16) {
+            std::memcpy(out, in, size_t(size) * sizeof(char16_t));
+        } else if (size >= 8) {
+            std::memcpy(out, in, 8 * sizeof(char16_t));
+            std::memcpy(out + size - 8, in + size - 8, 8 * sizeof(char16_t));
+        } else if (size >= 4) {
+            std::memcpy(out, in, 4 * sizeof(char16_t));
+            std::memcpy(out + size - 4, in + size - 4, 4 * sizeof(char16_t));
+        } else {
+            for (qsizetype i = 0; i < size; ++i)
+                out[i] = in[i];
+        }
+    }
+
     void grow(qsizetype needed)
     {
         const qsizetype capacity = std::max<qsizetype>({needed, 2 * m_capacity, 256});
