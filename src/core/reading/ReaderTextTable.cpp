@@ -36,7 +36,7 @@ inline unsigned cacheIndex(quint64 low, quint64 high, qsizetype size)
 
 } // namespace
 
-TTagInfo *ReaderTextTable::findTag(QStringView tag)
+Q_ALWAYS_INLINE TTagInfo *ReaderTextTable::findTag(QStringView tag)
 {
     // Every line comes here: the calls below are tail calls, so that a cached tag of up to eight
     // units is found without saving a register.
