@@ -579,7 +579,7 @@ void LineReader::setValue(ParsedLine &line, QString value)
     line.value = m_valueStore;
 }
 
-void LineReader::checkLine(ParsedLine &line)
+Q_ALWAYS_INLINE void LineReader::checkLine(ParsedLine &line)
 {
     if (line.number == 1) {
         if (m_sink)
@@ -715,7 +715,7 @@ void LineReader::mapFtwTag(ParsedLine &line)
         m_log.logMessage(QStringLiteral("~MINVFTN"), quoted(line.tag));
 }
 
-void LineReader::checkRecordTag(ParsedLine &line)
+Q_ALWAYS_INLINE void LineReader::checkRecordTag(ParsedLine &line)
 {
     if (line.level == 0) {
         if (line.tag.isEmpty()) {
