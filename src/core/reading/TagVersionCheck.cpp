@@ -1,5 +1,7 @@
 #include "TagVersionCheck.h"
 
+#include "LiteralCompare.h"
+
 namespace telvor {
 
 namespace {
@@ -17,42 +19,42 @@ QStringList tagVersionMessages(const QString &code, const QString &gedcomVersion
     const QString invalid = QStringLiteral("~MINVTAG");
     if (code.isEmpty())
         return {};
-    if (ftwTextMode || code == QLatin1String("XXX"))
+    if (ftwTextMode || is(code, u"XXX"))
         return {invalid};
     if (gedcomVersion.isEmpty())
         return {};
 
     const QString &v = gedcomVersion;
     QStringList keys;
-    if (code == QLatin1String("R53")) {
+    if (is(code, u"R53")) {
         if (!versionBefore(v, "5.3"))
             keys << QStringLiteral("~MREM53");
-    } else if (code == QLatin1String("R54")) {
+    } else if (is(code, u"R54")) {
         if (!versionBefore(v, "5.4"))
             keys << QStringLiteral("~MREM54");
-    } else if (code == QLatin1String("A54")) {
+    } else if (is(code, u"A54")) {
         if (versionBefore(v, "5.4"))
             keys << QStringLiteral("~MADD54");
-    } else if (code == QLatin1String("A54R55")) {
+    } else if (is(code, u"A54R55")) {
         if (versionBefore(v, "5.4"))
             keys << QStringLiteral("~MADD54");
         if (!versionBefore(v, "5.5"))
             keys << QStringLiteral("~MREM55");
-    } else if (code == QLatin1String("A54R551")) {
+    } else if (is(code, u"A54R551")) {
         if (versionBefore(v, "5.4"))
             keys << QStringLiteral("~MADD54");
         if (!versionBefore(v, "5.5.1"))
             keys << QStringLiteral("~MREM551");
-    } else if (code == QLatin1String("A55")) {
+    } else if (is(code, u"A55")) {
         if (versionBefore(v, "5.5"))
             keys << QStringLiteral("~MADD55");
-    } else if (code == QLatin1String("A551")) {
+    } else if (is(code, u"A551")) {
         if (versionBefore(v, "5.5.1"))
             keys << QStringLiteral("~MADD551");
-    } else if (code == QLatin1String("R21")) {
+    } else if (is(code, u"R21")) {
         if (v.compare(QLatin1String("2.1"), Qt::CaseSensitive) > 0)
             keys << QStringLiteral("~MREM21");
-    } else if (code == QLatin1String("G1")) {
+    } else if (is(code, u"G1")) {
         if (!gedcom1Mode)
             keys << invalid;
     } else {
