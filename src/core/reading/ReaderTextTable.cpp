@@ -36,35 +36,42 @@ inline unsigned cacheIndex(quint64 low, quint64 high, qsizetype size)
 
 } // namespace
 
+// Looks the packed units up in the cache; a tag longer than eight units also compares its name. The
+// slot where the search ended is where an uncached tag goes.
+Q_ALWAYS_INLINE TTagInfo *ReaderTextTable::probe(QStringView tag, quint64 low, quint64 high, unsigned &index) const
+{
+    index = cacheIndex(low, high, tag.size());
+    for (const CacheSlot *slot = &m_cache[index]; slot->entry; slot = &m_cache[index]) {
+        if (slot->low == low && slot->high == high && slot->size == tag.size()
+            && (tag.size() <= 8 || QStringView(slot->entry->TagName) == tag))
+            return slot->entry;
+        index = (index + 1) & (cacheSize - 1);
+    }
+    return nullptr;
+}
+
+// Every line comes here. Tags of up to eight units are told apart by their packed units alone; the
+// rest ("_MILT.DATE", "HEAD._EXTENDED_LOCATIONS") go out of line, so that the common lookup saves no
+// register for a name comparison.
 Q_ALWAYS_INLINE TTagInfo *ReaderTextTable::findTag(QStringView tag)
 {
-    // Every line comes here: the calls below are tail calls, so that a cached tag of up to eight
-    // units is found without saving a register.
     if (tag.size() > 8)
         return findLongTag(tag);
     const quint64 low = packUnits(tag.utf16(), tag.size());
     const quint64 high = tag.size() > 4 ? packUnits(tag.utf16() + 4, tag.size() - 4) : 0;
-    unsigned index = cacheIndex(low, high, tag.size());
-    for (const CacheSlot *slot = &m_cache[index]; slot->entry; slot = &m_cache[index]) {
-        if (slot->low == low && slot->high == high && slot->size == tag.size())
-            return slot->entry;
-        index = (index + 1) & (cacheSize - 1);
-    }
+    unsigned index;
+    if (TTagInfo *entry = probe(tag, low, high, index))
+        return entry;
     return findUncached(tag, index, low, high);
 }
 
-// "_MILT.DATE" and "HEAD._EXTENDED_LOCATIONS": the packed units begin the comparison, the name ends it.
 Q_NEVER_INLINE TTagInfo *ReaderTextTable::findLongTag(QStringView tag)
 {
     const quint64 low = packUnits(tag.utf16(), 4);
     const quint64 high = packUnits(tag.utf16() + 4, 4);
-    unsigned index = cacheIndex(low, high, tag.size());
-    for (const CacheSlot *slot = &m_cache[index]; slot->entry; slot = &m_cache[index]) {
-        if (slot->low == low && slot->high == high && slot->size == tag.size()
-            && QStringView(slot->entry->TagName) == tag)
-            return slot->entry;
-        index = (index + 1) & (cacheSize - 1);
-    }
+    unsigned index;
+    if (TTagInfo *entry = probe(tag, low, high, index))
+        return entry;
     return findUncached(tag, index, low, high);
 }
 

@@ -25,6 +25,7 @@ public:
 
 private:
     struct TTagInfo *findTag(QStringView tag);
+    struct TTagInfo *probe(QStringView tag, quint64 low, quint64 high, unsigned &index) const;
     struct TTagInfo *findLongTag(QStringView tag);
     struct TTagInfo *findUncached(QStringView tag, unsigned freeSlot, quint64 low, quint64 high);
 
