@@ -4,7 +4,7 @@
 #include "reading/LineReader.h"
 #include "reading/LogWriter.h"
 #include "reading/ReaderTextTable.h"
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include <QFileInfo>
 #include <QTemporaryDir>

@@ -2,7 +2,7 @@
 // key order, and lookups in random order; std::map beside it for comparison. The counter
 // "bytes/key" is the heap the index itself takes (the key texts are shared with the caller).
 #include "model/NaryTree.h"
-#include "model/TextUtils.h"
+#include "texts/TextUtils.h"
 
 #include <benchmark/benchmark.h>
 

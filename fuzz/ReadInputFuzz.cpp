@@ -7,7 +7,7 @@
 #include "reading/LogWriter.h"
 #include "reading/ReaderTextTable.h"
 #include "reading/RecordBuilder.h"
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include <cstddef>
 #include <cstdint>

@@ -2,9 +2,9 @@
 
 #include "CommandLine.h"
 #include "reading/AnsiCodePage.h"
-#include "reading/FileRowList.h"
-#include "reading/ProcessingDriver.h"
-#include "report/CustomTextTable.h"
+#include "process/FileRowList.h"
+#include "process/ProcessingDriver.h"
+#include "texts/CustomTextTable.h"
 
 #include <QSet>
 #include <QStringList>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/TextSource.h"
+#include "texts/TextSource.h"
 
 #include <QHash>
 #include <QString>

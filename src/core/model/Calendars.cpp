@@ -1,4 +1,4 @@
-#include "model/Calendars.h"
+#include "Calendars.h"
 
 namespace telvor {
 

@@ -1,6 +1,6 @@
-#include "model/DateDefaultTexts.h"
+#include "DateDefaultTexts.h"
 
-#include "reading/BuiltinCustomTexts.h"
+#include "texts/BuiltinCustomTexts.h"
 
 #include <QHash>
 

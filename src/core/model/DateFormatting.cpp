@@ -1,9 +1,9 @@
-#include "model/DateFormatting.h"
+#include "DateFormatting.h"
 
-#include "model/Calendars.h"
-#include "model/DateKey.h"
-#include "model/DateVocabulary.h"
-#include "report/TextSource.h"
+#include "Calendars.h"
+#include "DateKey.h"
+#include "DateVocabulary.h"
+#include "texts/TextSource.h"
 
 namespace telvor {
 

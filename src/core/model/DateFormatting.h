@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DateDefaultTexts.h"
+#include "DateDefaultTexts.h"
 
 #include <QString>
 

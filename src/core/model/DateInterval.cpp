@@ -1,8 +1,8 @@
-#include "model/DateInterval.h"
+#include "DateInterval.h"
 
-#include "model/Calendars.h"
-#include "model/DateKey.h"
-#include "model/DateVocabulary.h"
+#include "Calendars.h"
+#include "DateKey.h"
+#include "DateVocabulary.h"
 
 namespace telvor {
 

@@ -1,4 +1,4 @@
-#include "model/DateKey.h"
+#include "DateKey.h"
 
 namespace telvor {
 

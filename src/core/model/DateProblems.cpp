@@ -1,4 +1,4 @@
-#include "model/DateProblems.h"
+#include "DateProblems.h"
 
 namespace telvor {
 

@@ -1,9 +1,9 @@
-#include "model/DateValidation.h"
+#include "DateValidation.h"
 
-#include "model/Calendars.h"
-#include "model/DateKey.h"
-#include "model/DateProblems.h"
-#include "model/DateVocabulary.h"
+#include "Calendars.h"
+#include "DateKey.h"
+#include "DateProblems.h"
+#include "DateVocabulary.h"
 
 #include <algorithm>
 #include <array>

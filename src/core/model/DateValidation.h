@@ -1,6 +1,6 @@
 #pragma once
 
-#include "model/DateKey.h"
+#include "DateKey.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,7 +1,7 @@
-#include "model/DateVocabulary.h"
+#include "DateVocabulary.h"
 
-#include "model/DateKey.h"
-#include "model/DateProblems.h"
+#include "DateKey.h"
+#include "DateProblems.h"
 
 namespace telvor {
 

@@ -1,7 +1,7 @@
 #include "ModelBuilder.h"
 
 #include "LinkLists.h"
-#include "reading/ReaderLog.h"
+#include "texts/ReaderLog.h"
 
 namespace telvor {
 

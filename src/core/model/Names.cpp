@@ -1,7 +1,7 @@
 #include "Names.h"
 
 #include "ReportRecords.h"
-#include "report/TextSource.h"
+#include "texts/TextSource.h"
 
 namespace telvor {
 

@@ -1,8 +1,8 @@
-#include "model/TodayDate.h"
+#include "TodayDate.h"
 
-#include "model/DateFormatting.h"
-#include "model/DateValidation.h"
-#include "model/DateVocabulary.h"
+#include "DateFormatting.h"
+#include "DateValidation.h"
+#include "DateVocabulary.h"
 
 namespace telvor {
 

@@ -4,9 +4,9 @@
 
 #include "Numbering.h"
 #include "OrganizeMessages.h"
-#include "PendingLevel.h"
+#include "texts/PendingLevel.h"
 #include "PersonNameSource.h"
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include <algorithm>
 

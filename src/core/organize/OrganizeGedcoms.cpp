@@ -4,7 +4,7 @@
 
 #include "Numbering.h"
 #include "OrganizeMessages.h"
-#include "PendingLevel.h"
+#include "texts/PendingLevel.h"
 
 #include <QHash>
 

@@ -1,7 +1,7 @@
 #include "OrganizeState.h"
 
-#include "PendingLevel.h"
-#include "report/CustomTextTable.h"
+#include "texts/PendingLevel.h"
+#include "texts/CustomTextTable.h"
 
 namespace telvor {
 

@@ -1,9 +1,9 @@
 // The Tags and Report lists of the organize state: the keyed text table as the user edits it.
 #include "OrganizeState.h"
 
-#include "PendingLevel.h"
-#include "report/CustomTextTable.h"
-#include "report/TextGroup.h"
+#include "texts/PendingLevel.h"
+#include "texts/CustomTextTable.h"
+#include "texts/TextGroup.h"
 
 #include <algorithm>
 #include <array>

@@ -1,7 +1,7 @@
 #include "CharacterCheck.h"
 
 #include "AnselTable.h"
-#include "MessageSink.h"
+#include "texts/MessageSink.h"
 
 #include <QStringDecoder>
 

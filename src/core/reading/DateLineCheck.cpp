@@ -1,8 +1,8 @@
-#include "reading/DateLineCheck.h"
+#include "DateLineCheck.h"
 
 #include "model/DateValidation.h"
 #include "model/DateVocabulary.h"
-#include "report/TextSource.h"
+#include "texts/TextSource.h"
 
 #include <QStringList>
 

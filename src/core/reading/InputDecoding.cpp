@@ -1,6 +1,6 @@
 #include "InputDecoding.h"
 
-#include "MessageSink.h"
+#include "texts/MessageSink.h"
 
 #include <QFile>
 #include <QStringDecoder>

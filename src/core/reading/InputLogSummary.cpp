@@ -2,8 +2,8 @@
 
 #include "LineReader.h"
 #include "LogWriter.h"
-#include "report/CustomTextTable.h"
-#include "report/TagOrder.h"
+#include "texts/CustomTextTable.h"
+#include "texts/TagOrder.h"
 
 #include <QLocale>
 

@@ -4,7 +4,7 @@
 #include "RecordBuilder.h"
 #include "Version.h"
 #include "model/Model.h"
-#include "model/TextUtils.h"
+#include "texts/TextUtils.h"
 
 #include <QDateTime>
 #include <QElapsedTimer>

@@ -4,7 +4,7 @@
 #include "DateLineCheck.h"
 #include "InputDecoding.h"
 #include "ParsedLine.h"
-#include "ReaderLog.h"
+#include "texts/ReaderLog.h"
 #include "RecordSink.h"
 #include "StopRequest.h"
 #include "TagRegistry.h"

@@ -2,7 +2,7 @@
 
 #include "CharacterCheck.h"
 #include "InputLogSummary.h"
-#include "report/TagOrder.h"
+#include "texts/TagOrder.h"
 
 
 namespace telvor {

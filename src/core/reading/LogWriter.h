@@ -1,7 +1,7 @@
 #pragma once
 
 #include "MessageCatalog.h"
-#include "ReaderLog.h"
+#include "texts/ReaderLog.h"
 
 #include <QByteArray>
 #include <QFile>

@@ -1,6 +1,6 @@
 #include "PostReadChecks.h"
 
-#include "ReaderLog.h"
+#include "texts/ReaderLog.h"
 #include "model/DateFormatting.h"
 #include "model/DateKey.h"
 #include "model/DateOrder.h"

@@ -1,6 +1,6 @@
 #include "ReaderTextTable.h"
 
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include <cstring>
 

@@ -1,9 +1,9 @@
 #include "RecordBuilder.h"
 
 #include "LiteralCompare.h"
-#include "ReaderLog.h"
-#include "model/TextUtils.h"
-#include "report/TextSource.h"
+#include "texts/ReaderLog.h"
+#include "texts/TextUtils.h"
+#include "texts/TextSource.h"
 
 namespace telvor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "report/TagInfo.h"
+#include "texts/TagInfo.h"
 
 #include <QString>
 #include <QStringView>

@@ -1,5 +1,5 @@
 #include "organize/Numbering.h"
-#include "organize/PendingLevel.h"
+#include "texts/PendingLevel.h"
 
 #include "QStringPrinter.h"
 

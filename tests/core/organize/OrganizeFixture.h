@@ -1,9 +1,9 @@
 #pragma once
 
 #include "organize/OrganizeState.h"
-#include "organize/PendingLevel.h"
+#include "texts/PendingLevel.h"
 #include "organize/PersonNameSource.h"
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include "QStringPrinter.h"
 

@@ -1,6 +1,6 @@
-#include "reading/BuiltinCustomTexts.h"
-#include "reading/BuiltinTags.h"
-#include "report/TextGroup.h"
+#include "texts/BuiltinCustomTexts.h"
+#include "texts/BuiltinTags.h"
+#include "texts/TextGroup.h"
 
 #include <gtest/gtest.h>
 

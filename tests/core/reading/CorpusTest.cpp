@@ -4,7 +4,7 @@
 #include "model/ModelCounts.h"
 #include "reading/InputReader.h"
 #include "reading/ReaderTextTable.h"
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include <QDir>
 #include <QDirIterator>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading/MessageSink.h"
+#include "texts/MessageSink.h"
 
 #include <QStringList>
 

@@ -2,7 +2,7 @@
 
 #include "reading/LineReader.h"
 #include "reading/ReaderTextTable.h"
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include "TestSupport.h"
 

@@ -1,13 +1,13 @@
 #pragma once
 
-#include "AnsiCodePage.h"
-#include "InputReader.h"
-#include "ProgressGauge.h"
-#include "ReaderTextTable.h"
-#include "StopRequest.h"
+#include "reading/AnsiCodePage.h"
+#include "reading/InputReader.h"
+#include "reading/ProgressGauge.h"
+#include "reading/ReaderTextTable.h"
+#include "reading/StopRequest.h"
 #include "model/Model.h"
 #include "model/TodayDate.h"
-#include "organize/PendingLevel.h"
+#include "texts/PendingLevel.h"
 
 #include <QList>
 #include <QString>

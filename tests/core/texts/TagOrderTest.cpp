@@ -1,4 +1,4 @@
-#include "report/TagOrder.h"
+#include "texts/TagOrder.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
-#include "report/CustomTextTable.h"
-#include "report/ReportSettings.h"
+#include "texts/CustomTextTable.h"
+#include "texts/ReportSettings.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "report/TextGroup.h"
+#include "texts/TextGroup.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "ReportSettings.h"
 
 #include "TextSource.h"
-#include "model/TextUtils.h"
+#include "TextUtils.h"
 
 namespace telvor {
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "OrganizeState.h"
-#include "reading/ProcessingDriver.h"
+#include "organize/OrganizeState.h"
+#include "ProcessingDriver.h"
 
 namespace telvor {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading/ProcessingDriver.h"
+#include "ProcessingDriver.h"
 
 namespace telvor {
 

@@ -1,8 +1,8 @@
 #include "CustomTextTable.h"
 
 #include "LanguageRows.h"
-#include "reading/BuiltinCustomTexts.h"
-#include "reading/BuiltinTags.h"
+#include "BuiltinCustomTexts.h"
+#include "BuiltinTags.h"
 
 namespace telvor {
 

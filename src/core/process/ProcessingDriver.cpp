@@ -1,11 +1,11 @@
 #include "ProcessingDriver.h"
 
-#include "LogWriter.h"
-#include "ReaderTextTable.h"
-#include "RecordSink.h"
+#include "reading/LogWriter.h"
+#include "reading/ReaderTextTable.h"
+#include "reading/RecordSink.h"
 #include "model/Names.h"
-#include "model/TextUtils.h"
-#include "report/CustomTextTable.h"
+#include "texts/TextUtils.h"
+#include "texts/CustomTextTable.h"
 
 #include <QDateTime>
 #include <QDir>

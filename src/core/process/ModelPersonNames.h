@@ -1,6 +1,6 @@
 #pragma once
 
-#include "PersonNameSource.h"
+#include "organize/PersonNameSource.h"
 
 namespace telvor {
 

@@ -1,5 +1,5 @@
-#include "report/CustomTextTable.h"
-#include "report/LanguageRows.h"
+#include "texts/CustomTextTable.h"
+#include "texts/LanguageRows.h"
 
 #include <gtest/gtest.h>
 

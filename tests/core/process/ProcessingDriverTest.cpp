@@ -1,9 +1,9 @@
 #include "TestSupport.h"
 
-#include "reading/FileRowList.h"
-#include "reading/ProcessingDriver.h"
+#include "process/FileRowList.h"
+#include "process/ProcessingDriver.h"
 #include "reading/RecordSink.h"
-#include "report/CustomTextTable.h"
+#include "texts/CustomTextTable.h"
 
 #include <QDir>
 #include <QFileInfo>

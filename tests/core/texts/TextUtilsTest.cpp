@@ -1,4 +1,4 @@
-#include "model/TextUtils.h"
+#include "texts/TextUtils.h"
 
 #include "TestSupport.h"
 

@@ -1,8 +1,8 @@
-#include "OrganizeFixture.h"
+#include "../organize/OrganizeFixture.h"
 
 #include "TestSupport.h"
 
-#include "organize/OrganizeGedcomRows.h"
+#include "process/OrganizeGedcomRows.h"
 
 using namespace telvor;
 using namespace telvor::test;

@@ -1,6 +1,6 @@
 #include "OrganizeReportSteps.h"
 
-#include "OrganizeState.h"
+#include "organize/OrganizeState.h"
 #include "model/Model.h"
 
 namespace telvor {

@@ -1,0 +1,37 @@
+# Fails when a core folder includes a header of a folder above it or beside it. The layers, leaf first:
+#   texts -> model -> reading | organize | report -> process
+# (a folder may include its own headers and those of any folder before it; the three middle folders
+# never include each other). Run as: cmake -DCORE_DIR=<src/core> -P CheckLayers.cmake
+set(rank_texts 0)
+set(rank_model 1)
+set(rank_reading 2)
+set(rank_organize 2)
+set(rank_report 2)
+set(rank_process 3)
+
+file(GLOB_RECURSE sources "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
+set(violations "")
+foreach(source IN LISTS sources)
+  file(RELATIVE_PATH relative "${CORE_DIR}" "${source}")
+  string(REGEX MATCH "^[^/]+" folder "${relative}")
+  if(NOT DEFINED rank_${folder})
+    continue()
+  endif()
+  file(STRINGS "${source}" lines REGEX "^#include \"[a-z]+/")
+  foreach(line IN LISTS lines)
+    string(REGEX MATCH "\"([a-z]+)/" _ "${line}")
+    set(target "${CMAKE_MATCH_1}")
+    if(NOT DEFINED rank_${target} OR target STREQUAL folder)
+      continue()
+    endif()
+    if(NOT rank_${target} LESS rank_${folder})
+      list(APPEND violations "${relative}: ${line}")
+    endif()
+  endforeach()
+endforeach()
+
+if(violations)
+  list(JOIN violations "\n  " text)
+  message(FATAL_ERROR "Includes against the direction of the layers:\n  ${text}")
+endif()
+message(STATUS "Layers: every include runs toward the leaf")
