@@ -132,12 +132,12 @@ void Model::AddReportClearHook(std::function<void()> hook)
     m_reportClearHooks.push_back(std::move(hook));
 }
 
-Indi *Model::FindPerson(const QString &key)
+Indi *Model::FindPerson(QStringView key)
 {
     return PersonTree.Lookup(key);
 }
 
-Fam *Model::FindFamily(const QString &key)
+Fam *Model::FindFamily(QStringView key)
 {
     return FamilyTree.Lookup(key);
 }

@@ -90,8 +90,8 @@ public:
     // view and its contents tree, which live outside the core.
     void AddReportClearHook(std::function<void()> hook);
 
-    Indi *FindPerson(const QString &key);
-    Fam *FindFamily(const QString &key);
+    Indi *FindPerson(QStringView key);
+    Fam *FindFamily(QStringView key);
     // The person of key, created when absent: not yet read (HasData false), sex unknown, to do,
     // no ancestral loop, no events, no links.
     Indi *FindOrCreatePerson(const QString &key);

@@ -15,11 +15,12 @@ namespace telvor {
 namespace {
 
 // The person key cut after its second "@": "2@I17@" of "2@I17@extra".
-QString personKeyOf(const QString &indiId)
+// An owned copy: the id may be a key lent by the model, and the list outlives the model.
+QString personKeyOf(QStringView indiId)
 {
     const qsizetype first = indiId.indexOf(QLatin1Char('@'));
     const qsizetype second = first < 0 ? -1 : indiId.indexOf(QLatin1Char('@'), first + 1);
-    return second < 0 ? indiId : indiId.left(second + 1);
+    return (second < 0 ? indiId : indiId.left(second + 1)).toString();
 }
 
 } // namespace
@@ -44,7 +45,7 @@ QString OrganizeState::surnameOf(const QString &indiId) const
     return m_names ? m_names->Surname(indiId) : QString();
 }
 
-bool OrganizeState::AddToOrganizeFamiliesList(const QString &indiId)
+bool OrganizeState::AddToOrganizeFamiliesList(QStringView indiId)
 {
     const QString key = personKeyOf(indiId);
     if (key.isEmpty() || !key.contains(QLatin1Char('@')))

@@ -269,9 +269,9 @@ void OrganizeState::SetGedcomPageNum(int row, const QString &pageNum)
     m_lists.gedcoms.setCell(row, GedcomColumn::PageNum, pageNum);
 }
 
-void OrganizeState::SetGedcomNeedToAutoOrg(int row, const QString &value)
+void OrganizeState::SetGedcomNeedToAutoOrg(int row, QStringView value)
 {
-    m_lists.gedcoms.setCell(row, GedcomColumn::NeedToAutoOrg, value);
+    m_lists.gedcoms.setCell(row, GedcomColumn::NeedToAutoOrg, value.toString());
 }
 
 void OrganizeState::StoreGedcomCONC(int row, const QString &value)

@@ -146,7 +146,7 @@ public:
     // The file was found at another full path: File and Path take it.
     void SetGedcomLocation(int row, const QString &fullPath);
     void SetGedcomPageNum(int row, const QString &pageNum);
-    void SetGedcomNeedToAutoOrg(int row, const QString &value);
+    void SetGedcomNeedToAutoOrg(int row, QStringView value);
     // The reader's CONC decision for the input, stored back after reading.
     void StoreGedcomCONC(int row, const QString &value);
     // Every row gets its position (1, 2, …) as PageNum, its input number for this load. Family rows
@@ -172,7 +172,7 @@ public:
     // rows, with the person's display name and the default family id; struck out when its input is
     // unchecked or not in the list. False when a row already has the key, or the key is no person
     // key (empty or without "@"). Renumbers; level 3.
-    bool AddToOrganizeFamiliesList(const QString &indiId);
+    bool AddToOrganizeFamiliesList(QStringView indiId);
     // Deletes a family row and renumbers; level 3. The fixed rows are not removed: the result is then
     // the warning to show; otherwise empty.
     QString DeleteFromOrganizeFamiliesList(int row);

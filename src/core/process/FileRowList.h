@@ -34,7 +34,7 @@ public:
     QString needToAutoOrgCell(int row) const override { return m_rows[row].needToAutoOrg; }
     void setFileAndPath(int row, const QString &file, const QString &path) override;
     void setConcCell(int row, const QString &value) override { m_rows[row].conc = value; }
-    void setNeedToAutoOrgCell(int row, const QString &value) override { m_rows[row].needToAutoOrg = value; }
+    void setNeedToAutoOrgCell(int row, QStringView value) override { m_rows[row].needToAutoOrg = value.toString(); }
     void assignPageNumbers() override;
     void uncheck(int row) override { m_rows[row].checked = false; }
     void deleteHiddenRows() override;

@@ -20,7 +20,7 @@ public:
 
     void setFileAndPath(int row, const QString &file, const QString &path) override;
     void setConcCell(int row, const QString &value) override { m_state.StoreGedcomCONC(row, value); }
-    void setNeedToAutoOrgCell(int row, const QString &value) override { m_state.SetGedcomNeedToAutoOrg(row, value); }
+    void setNeedToAutoOrgCell(int row, QStringView value) override { m_state.SetGedcomNeedToAutoOrg(row, value); }
     void assignPageNumbers() override { m_state.AssignPageNumbers(); }
     void uncheck(int row) override { m_state.UncheckGedcom(row); }
     void deleteHiddenRows() override { m_state.DeleteHiddenGedcoms(); }

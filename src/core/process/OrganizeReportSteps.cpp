@@ -19,7 +19,7 @@ void OrganizeReportSteps::assembleReport() { m_report.assembleReport(); }
 
 // The person heads a family section, and so does the first other spouse of each of the person's
 // own families.
-void OrganizeReportSteps::addAutoOrganizedFamilies(int row, const QString &personKey)
+void OrganizeReportSteps::addAutoOrganizedFamilies(int row, QStringView personKey)
 {
     m_report.addAutoOrganizedFamilies(row, personKey);
     m_state.AddToOrganizeFamiliesList(personKey);

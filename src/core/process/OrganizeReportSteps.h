@@ -16,7 +16,7 @@ public:
 
     void refreshShownReport() override;
     void clearReportView() override;
-    void addAutoOrganizedFamilies(int row, const QString &personKey) override;
+    void addAutoOrganizedFamilies(int row, QStringView personKey) override;
     void buildFamilySections() override;
     void checkAncestralLoops() override;
     void analyseReferences() override;

@@ -34,7 +34,8 @@ public:
 
     virtual void setFileAndPath(int row, const QString &file, const QString &path) = 0;
     virtual void setConcCell(int row, const QString &value) = 0;
-    virtual void setNeedToAutoOrgCell(int row, const QString &value) = 0;
+    // The list keeps its own copy: value may be a key lent by the model.
+    virtual void setNeedToAutoOrgCell(int row, QStringView value) = 0;
     // Every row gets its position (1, 2, …) as its input number for this load.
     virtual void assignPageNumbers() = 0;
     // Unchecks a row whose file is missing; the list renumbers itself.
@@ -70,7 +71,8 @@ public:
     virtual ~ReportSteps() = default;
     virtual void refreshShownReport() {}
     virtual void clearReportView() {}
-    virtual void addAutoOrganizedFamilies(int row, const QString &personKey) { Q_UNUSED(row); Q_UNUSED(personKey); }
+    // personKey is lent by the model: whoever keeps it copies it.
+    virtual void addAutoOrganizedFamilies(int row, QStringView personKey) { Q_UNUSED(row); Q_UNUSED(personKey); }
     virtual void buildFamilySections() {}
     virtual void checkAncestralLoops() {}
     virtual void analyseReferences() {}
@@ -94,6 +96,9 @@ public:
     void SetPendingLevel(int level);
     int pendingLevel() const { return m_pending.level(); }
     void RunProcessing();
+
+    // The report's steps, for an owner that makes them after the driver (they need its model).
+    void setReportSteps(ReportSteps *report) { m_report = report ? report : &m_noReport; }
 
     StopRequest &stopRequest() { return m_stop; }
     bool StopRequested() const { return m_stop.isRequested(); }

@@ -140,7 +140,7 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     result.lines = lines.lines;
     result.concCell = lines.concCell;
     if (m_builder)
-        result.firstPersonKey = m_builder->firstPersonKey();
+        result.firstPersonKey = m_builder->firstPersonKey().toString();
     if (lines.stopped)
         return result;
 

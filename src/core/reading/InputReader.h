@@ -31,7 +31,7 @@ struct InputReadResult {
     int warnings = 0;
     qint64 lines = 0;
     QString concCell;         // the CONC decision to store back into the row
-    QString firstPersonKey;   // the model key of the input's first person (when a model is built)
+    QString firstPersonKey;   // the model key of the input's first person (when a model is built), an owned copy
 };
 
 class Model;

@@ -97,7 +97,8 @@ public:
     // it) and its file name (the title of its header record).
     void beginInput(ReaderLog *log, int inputNumber, const QString &fileName);
     // The key of the input's first person record; empty when it has none.
-    const QString &firstPersonKey() const { return m_firstPersonKey; }
+    // Lent by the model like the key itself: valid until FreeModel.
+    QStringView firstPersonKey() const { return m_firstPersonKey; }
 
     void headerStarted() override;
     void line(const ParsedLine &line) override;
