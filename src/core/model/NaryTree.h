@@ -42,6 +42,7 @@ public:
         m_curIndex = 0;
         m_lastLeaf = nullptr;
         m_lastIndex = 0;
+        m_atLeaf = nullptr;
         forgetFailedSearch();
     }
 
@@ -97,6 +98,7 @@ public:
         forgetFailedSearch();
         insertIntoLeaf(leaf, index, key, item);
         ++m_count;
+        m_atLeaf = nullptr; // positions after the key have moved
         return true;
     }
 
@@ -123,6 +125,62 @@ public:
     QString CurKey() const { return m_curNode ? m_curNode->keys[m_curIndex] : QString(); }
     // The cursor's item, nullptr at the end.
     T *CurDataLoc() const { return m_curNode ? m_curNode->items[m_curIndex] : nullptr; }
+
+private:
+    struct Leaf;
+
+public:
+    // An independent position in the tree: any number of them can walk at once, and finds and
+    // lookups may run meanwhile, without touching the tree's own cursor. A position is valid while
+    // no key is added; past the last key it equals end().
+    class Position {
+    public:
+        Position() = default;
+        const QString &key() const { return m_leaf->keys[m_index]; }
+        T *item() const { return m_leaf->items[m_index]; }
+        T *operator*() const { return item(); }
+        Position &operator++()
+        {
+            if (++m_index >= m_leaf->count) {
+                m_leaf = m_leaf->next;
+                m_index = 0;
+            }
+            return *this;
+        }
+        bool operator==(const Position &other) const { return m_leaf == other.m_leaf && m_index == other.m_index; }
+        bool operator!=(const Position &other) const { return !(*this == other); }
+
+    private:
+        friend class NaryTree;
+        Position(const Leaf *leaf, int index) : m_leaf(leaf), m_index(index) {}
+        const Leaf *m_leaf = nullptr;
+        int m_index = 0;
+    };
+
+    Position begin() const { return normalised(m_first, 0); }
+    Position end() const { return Position(); }
+    // The first key not less than key (end() when there is none).
+    Position LowerBound(const QString &key) const
+    {
+        const Leaf *leaf = leafFor(key);
+        return leaf ? normalised(leaf, lowerBound(leaf, key)) : end();
+    }
+    // The entry at a position in key order (0 .. Count() - 1), for lists that show rows by number.
+    // Nearby positions are found from the last one asked, so walking rows in order costs a step each.
+    Position At(qsizetype position) const
+    {
+        if (position < 0 || position >= m_count)
+            return end();
+        if (!m_atLeaf || position < m_atBase) {
+            m_atLeaf = m_first;
+            m_atBase = 0;
+        }
+        while (position >= m_atBase + m_atLeaf->count) {
+            m_atBase += m_atLeaf->count;
+            m_atLeaf = m_atLeaf->next;
+        }
+        return Position(m_atLeaf, int(position - m_atBase));
+    }
 
     // Calls visit(key, item) for every entry in key order without moving the cursor. The tree
     // must not change during the visit.
@@ -237,6 +295,15 @@ private:
             index = 0;
         }
         setCursor(leaf, leaf ? index : 0);
+    }
+
+    static Position normalised(const Leaf *leaf, int index)
+    {
+        while (leaf && index >= leaf->count) {
+            leaf = leaf->next;
+            index = 0;
+        }
+        return leaf ? Position(leaf, index) : Position();
     }
 
     void rememberFailedSearch(const QString &key, Leaf *leaf, int index)
@@ -363,6 +430,9 @@ private:
     Node *m_top = nullptr; // root
     Leaf *m_first = nullptr;
     qsizetype m_count = 0;
+    // Where At last arrived: the leaf and the position of its first key.
+    mutable const Leaf *m_atLeaf = nullptr;
+    mutable qsizetype m_atBase = 0;
     Leaf *m_curNode = nullptr;
     int m_curIndex = 0;
     QString m_failedKey;

@@ -18,7 +18,8 @@ namespace telvor {
 // at every step down the tree. New records therefore wait, and go into the ordered index together,
 // sorted, when it is next used: sorting a million keys by their first characters is cheap.
 //
-// Like NaryTree, the index has one cursor (Find, Seek, First, Next); Lookup leaves it alone.
+// Like NaryTree, the index has one cursor (Find, Seek, First, Next), which Lookup leaves alone, and
+// independent positions (begin, LowerBound, At) for walks that must not disturb it.
 // Records added during a walk join it at the next step. KeyOf gives a record's key, which must not
 // change while the record is indexed.
 template <class T, class KeyOf>
@@ -61,11 +62,32 @@ public:
     QString CurKey() const { return m_tree.CurKey(); }
     T *CurDataLoc() const { return m_tree.CurDataLoc(); }
 
+    // Independent positions in key order (NaryTree::Position): several walks at once, finds and
+    // lookups during a walk. Valid while no record is added.
+    using Position = typename NaryTree<T>::Position;
+    Position begin() const
+    {
+        settle();
+        return m_tree.begin();
+    }
+    Position end() const { return m_tree.end(); }
+    Position LowerBound(const QString &key) const
+    {
+        settle();
+        return m_tree.LowerBound(key);
+    }
+    // The record at a position in key order (0 .. Count() - 1), for lists that show rows by number.
+    Position At(qsizetype position) const
+    {
+        settle();
+        return m_tree.At(position);
+    }
+
     // Calls visit(key, record) for every record in key order; the index must not change meanwhile.
     template <class Visit>
     void ForEach(Visit &&visit) const
     {
-        const_cast<RecordIndex *>(this)->settle();
+        settle();
         m_tree.ForEach(std::forward<Visit>(visit));
     }
 
@@ -87,7 +109,8 @@ private:
         T *record;
     };
 
-    void settle()
+    // Sorting the waiting records in does not change what the index holds, so a const walk may do it.
+    void settle() const
     {
         if (m_pending.empty())
             return;
@@ -156,9 +179,9 @@ private:
         });
     }
 
-    NaryTree<T> m_tree;
+    mutable NaryTree<T> m_tree;
     KeyHashIndex<T, KeyOf> m_hash;
-    std::vector<T *> m_pending; // added, not yet in m_tree
+    mutable std::vector<T *> m_pending; // added, not yet in m_tree
 };
 
 } // namespace telvor

@@ -76,3 +76,43 @@ TEST(RecordIndex, RecordsAddedDuringAWalkJoinIt)
     }
     EXPECT_EQ(seen, (QStringList{QStringLiteral("b"), QStringLiteral("c"), QStringLiteral("d")}));
 }
+
+// Positions walk independently of each other and of the index's cursor: two walks interleaved, a find
+// in the middle of one, rows by number in either direction, and records added between walks.
+TEST(RecordIndex, PositionsWalkIndependentlyAndByRowNumber)
+{
+    std::deque<Item> items;
+    RecordIndex<Item, ItemKey> index;
+    QStringList expected;
+    for (int i = 0; i < 1000; ++i) { // many leaves
+        items.push_back({QStringLiteral("1@I%1@").arg(i * 7 % 1000)});
+        index.AddNew(&items.back());
+        expected << items.back().key;
+    }
+    std::sort(expected.begin(), expected.end());
+
+    index.Find(expected[500]);
+    QStringList outer, inner;
+    for (auto a = index.begin(); a != index.end(); ++a) {
+        outer << a.key();
+        if (outer.size() == 10)
+            for (auto b = index.LowerBound(expected[990]); b != index.end(); ++b)
+                inner << (*b)->key;
+        ASSERT_NE(index.Find(QStringLiteral("1@I999@")), nullptr); // moves only the cursor
+    }
+    EXPECT_EQ(outer, expected);
+    EXPECT_EQ(inner, expected.mid(990));
+    EXPECT_EQ(index.CurKey(), QStringLiteral("1@I999@"));
+
+    for (qsizetype row : {qsizetype(0), qsizetype(1), qsizetype(63), qsizetype(64), qsizetype(999), qsizetype(500),
+                          qsizetype(2), qsizetype(998)})
+        EXPECT_EQ(index.At(row).key(), expected[row]) << row;
+    EXPECT_EQ(index.At(1000), index.end());
+    EXPECT_EQ(index.At(-1), index.end());
+
+    items.push_back({QStringLiteral("0")}); // sorts first: every row moves down by one
+    index.AddNew(&items.back());
+    EXPECT_EQ(index.At(0).key(), QStringLiteral("0"));
+    EXPECT_EQ(index.At(999).key(), expected[998]);
+    EXPECT_EQ(index.LowerBound(QStringLiteral("z")), index.end());
+}
