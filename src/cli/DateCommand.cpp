@@ -13,9 +13,13 @@ void printUsage(QTextStream &s)
 {
     s << "Usage: telvor-cli date TEXT...\n\n"
          "Validates each TEXT as the value of a GEDCOM DATE line and prints what is stored for it,\n"
-         "its display and GEDCOM forms, its first and last possible day (2147483647: unknown), and\n"
+         "its display and GEDCOM forms, its first and last possible day (\"open\" where a date has no\n"
+         "bound on that side or cannot be placed), and\n"
          "each repair made or the problem that makes it unusable.\n";
 }
+
+// A day as YYYYMMDD, or "open" where the value sets no bound on that side.
+QString dayText(int day) { return day == DayBounds::Unknown ? QStringLiteral("open") : QString::number(day); }
 
 void printDate(const QString &text, QTextStream &out)
 {
@@ -26,7 +30,7 @@ void printDate(const QString &text, QTextStream &out)
     out << "value: " << date.value << '\n';
     out << "display: " << formatDate(date.value, DateStyle::Display, texts) << '\n';
     out << "gedcom: " << formatDate(date.value, DateStyle::Gedcom) << '\n';
-    out << "interval: " << bounds.low << ' ' << bounds.high << '\n';
+    out << "interval: " << dayText(bounds.low) << ' ' << dayText(bounds.high) << '\n';
     for (const QString &message : date.messages)
         out << "message: " << message << '\n';
     if (date.isRefused())

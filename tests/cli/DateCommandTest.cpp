@@ -42,7 +42,7 @@ TEST(DateCommand, PrintsOneBlockPerText)
               "value: (31 FEB 1900)*~PDAYM*\n"
               "display: 31 FEB 1900\n"
               "gedcom: 31 FEB 1900\n"
-              "interval: 2147483647 2147483647\n"
+              "interval: open open\n"
               "problem: ~PDAYM Day > days in month\n"
               "\n"
               "\"BET 1900 AND 1910\"\n"
@@ -58,4 +58,13 @@ TEST(DateCommand, WithoutTextsPrintsUsage)
     const CommandRun r = run({QStringLiteral("date")});
     EXPECT_EQ(r.code, telvor::cli::ExitUsage);
     EXPECT_TRUE(r.err.contains(QStringLiteral("telvor-cli date TEXT")));
+}
+
+// A date that sets no bound on one side says so instead of showing a number that is no day.
+TEST(DateCommand, AnOpenEndOfTheIntervalShowsAsOpen)
+{
+    const CommandRun before = run({QStringLiteral("date"), QStringLiteral("BEF 1900")});
+    EXPECT_TRUE(before.out.contains(QStringLiteral("interval: open 19001231\n"))) << before.out.toStdString();
+    const CommandRun after = run({QStringLiteral("date"), QStringLiteral("AFT 3 MAR 1900")});
+    EXPECT_TRUE(after.out.contains(QStringLiteral("interval: 19000303 open\n"))) << after.out.toStdString();
 }

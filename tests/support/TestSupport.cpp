@@ -40,6 +40,8 @@ QString corpusDir()
     return QFileInfo(dir).isDir() ? QDir(dir).canonicalPath() : QString();
 }
 
+bool corpusRequired() { return qgetenv("CI") == "true"; }
+
 QString sourceDir() { return QStringLiteral(TELVOR_SOURCE_DIR); }
 
 } // namespace telvor::test

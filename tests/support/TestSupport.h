@@ -26,6 +26,22 @@ QByteArray readAll(const QString &path);
 
 // The shared corpus of real files, or an empty string when it is not beside the checkout.
 QString corpusDir();
+// Whether a missing corpus is a failure: under CI it must be there, so a test cannot pass by skipping.
+bool corpusRequired();
+
+} // namespace telvor::test
+
+// Leaves the test when the corpus is not beside the checkout: skipped on a developer's machine, failed under CI.
+#define TELVOR_REQUIRE_CORPUS()                                                                              \
+    do {                                                                                                    \
+        if (telvor::test::corpusDir().isEmpty()) {                                                          \
+            if (telvor::test::corpusRequired())                                                             \
+                FAIL() << "the shared corpus is not beside this checkout (required under CI)";              \
+            GTEST_SKIP() << "the shared corpus is not beside this checkout";                                \
+        }                                                                                                   \
+    } while (false)
+
+namespace telvor::test {
 QString sourceDir();
 
 } // namespace telvor::test

@@ -15,9 +15,7 @@ using namespace telvor;
 
 // Real files from the shared corpus, read where they lie; skipped when the corpus is not beside the checkout.
 
-#define REQUIRE_CORPUS()                                                                                       \
-    if (telvor::test::corpusDir().isEmpty())                                                                  \
-    GTEST_SKIP() << "no corpus beside the checkout"
+#define REQUIRE_CORPUS() TELVOR_REQUIRE_CORPUS()
 
 namespace {
 

@@ -50,9 +50,8 @@ QHash<QString, int> listedPersonCounts()
 // many persons read as the corpus list counts INDI records.
 TEST(Corpus, EveryFileReadsWithoutHarm)
 {
+    TELVOR_REQUIRE_CORPUS();
     const QStringList files = corpusFiles();
-    if (files.isEmpty())
-        GTEST_SKIP() << "the shared corpus is not beside this checkout";
     const QHash<QString, int> listed = listedPersonCounts();
     CustomTextTable table;
     table.rebuild();
@@ -114,9 +113,8 @@ void expectLinksConsistent(Model &model)
 // All real files as one load into one model.
 TEST(Corpus, EveryFileBuildsIntoOneModel)
 {
+    TELVOR_REQUIRE_CORPUS();
     const QStringList files = corpusFiles();
-    if (files.isEmpty())
-        GTEST_SKIP() << "the shared corpus is not beside this checkout";
     CustomTextTable table;
     table.rebuild();
     ReaderTextTable readerTable(table);
