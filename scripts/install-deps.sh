@@ -8,7 +8,7 @@ packages=(
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libzip-dev
-  time
+  time ccache
 )
 
 missing=()
