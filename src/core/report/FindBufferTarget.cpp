@@ -1,0 +1,26 @@
+#include "FindBufferTarget.h"
+
+namespace telvor {
+
+void FindBufferTarget::addText(const QString &text, int, int paragraph, LocationTag)
+{
+    if (paragraph >= 0)
+        m_text += QChar(ParagraphMark);
+    m_text += text;
+}
+
+bool FindBufferTarget::lastText(QChar &last) const
+{
+    if (m_text.isEmpty())
+        return false;
+    last = m_text.back();
+    return true;
+}
+
+void FindBufferTarget::addGenerationRule(const QString &, const QString &text, LocationTag)
+{
+    m_text += QChar(ParagraphMark);
+    m_text += text;
+}
+
+} // namespace telvor

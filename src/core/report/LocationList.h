@@ -1,0 +1,56 @@
+#pragma once
+
+#include "ReportSink.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace telvor {
+
+// Where an item lies and where clicking it leads.
+struct TLocJump {
+    QString LocID;  // the section the item lies in
+    QString JumpID; // the section a click opens; empty for an item that is no link
+};
+
+// The location records of everything written since the view was last cleared, and the current
+// record that new items are tagged with. Items of one section with no link share one record; each
+// change of section or of link target appends one, so the list grows with the links written, not
+// with the items.
+//
+// Ownership: the list copies the ids it is given (QString shares their text); it refers to nothing.
+// It lives as long as its ReportOutput and is emptied whenever the screen view is cleared; export
+// and print append to the same list, since the links of a saved file are resolved through it.
+class LocationList {
+public:
+    // −1 while the list is empty.
+    LocationTag currentIndex() const { return m_current; }
+    // The current index as a decimal string.
+    const QString &currentTag() const { return m_currentTag; }
+
+    // Starts the items of a section: appends (sectionId, "") unless the current record lies in it.
+    void BeginLocation(const QString &sectionId);
+    // Starts (or, with an empty id, ends) a link: appends (current LocID, sectionId) unless the
+    // current record already leads there. Without a current record the section is empty.
+    void SetJumpTarget(const QString &sectionId);
+
+    int size() const { return int(m_records.size()); }
+    bool isEmpty() const { return m_records.empty(); }
+    // The record of a tag; nullptr for a tag that names none.
+    const TLocJump *record(LocationTag tag) const;
+    // The record of a tag given as its decimal string; nullptr for one that names none.
+    const TLocJump *record(const QString &tag) const;
+
+    // Forgets every record; the current index becomes −1.
+    void clear();
+
+private:
+    void append(const QString &locId, const QString &jumpId);
+
+    std::vector<TLocJump> m_records;
+    LocationTag m_current = -1;
+    QString m_currentTag = QStringLiteral("-1");
+};
+
+} // namespace telvor
