@@ -4,7 +4,7 @@ namespace telvor {
 
 void LocationList::BeginLocation(const QString &sectionId)
 {
-    if (m_current < 0 || m_records[size_t(m_current)].LocID != sectionId)
+    if (m_current < 0 || at(m_current).LocID != sectionId)
         append(sectionId, QString());
 }
 
@@ -15,14 +15,14 @@ void LocationList::SetJumpTarget(const QString &sectionId)
             append(QString(), sectionId);
         return;
     }
-    const TLocJump &current = m_records[size_t(m_current)];
+    const TLocJump &current = at(m_current);
     if (current.JumpID != sectionId)
         append(current.LocID, sectionId);
 }
 
 const TLocJump *LocationList::record(LocationTag tag) const
 {
-    return tag >= 0 && tag < size() ? &m_records[size_t(tag)] : nullptr;
+    return tag >= 0 && tag < m_size ? &at(tag) : nullptr;
 }
 
 const TLocJump *LocationList::record(const QString &tag) const
@@ -34,16 +34,24 @@ const TLocJump *LocationList::record(const QString &tag) const
 
 void LocationList::clear()
 {
-    m_records.clear();
+    // The first chunk stays for the next view; its records let go of their ids.
+    if (!m_chunks.empty()) {
+        for (int i = 0; i < qMin(m_size, ChunkSize); ++i)
+            m_chunks.front()[size_t(i)] = TLocJump();
+        m_chunks.resize(1);
+    }
+    m_size = 0;
     m_current = -1;
-    m_currentTag = QStringLiteral("-1");
 }
 
 void LocationList::append(const QString &locId, const QString &jumpId)
 {
-    m_records.push_back(TLocJump{locId, jumpId});
-    m_current = LocationTag(m_records.size() - 1);
-    m_currentTag = QString::number(m_current);
+    if (m_size == int(m_chunks.size()) * ChunkSize)
+        m_chunks.push_back(std::make_unique<TLocJump[]>(ChunkSize));
+    TLocJump &record = at(m_size);
+    record.LocID = locId;
+    record.JumpID = jumpId;
+    m_current = m_size++;
 }
 
 } // namespace telvor

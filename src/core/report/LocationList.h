@@ -4,6 +4,7 @@
 
 #include <QString>
 
+#include <memory>
 #include <vector>
 
 namespace telvor {
@@ -27,7 +28,7 @@ public:
     // −1 while the list is empty.
     LocationTag currentIndex() const { return m_current; }
     // The current index as a decimal string.
-    const QString &currentTag() const { return m_currentTag; }
+    QString currentTag() const { return QString::number(m_current); }
 
     // Starts the items of a section: appends (sectionId, "") unless the current record lies in it.
     void BeginLocation(const QString &sectionId);
@@ -35,8 +36,8 @@ public:
     // current record already leads there. Without a current record the section is empty.
     void SetJumpTarget(const QString &sectionId);
 
-    int size() const { return int(m_records.size()); }
-    bool isEmpty() const { return m_records.empty(); }
+    int size() const { return m_size; }
+    bool isEmpty() const { return m_size == 0; }
     // The record of a tag; nullptr for a tag that names none.
     const TLocJump *record(LocationTag tag) const;
     // The record of a tag given as its decimal string; nullptr for one that names none.
@@ -46,11 +47,15 @@ public:
     void clear();
 
 private:
+    // Records are kept in chunks that never move, so that a list of millions grows without copying.
+    static constexpr int ChunkSize = 4096;
+
+    TLocJump &at(int index) const { return m_chunks[size_t(index / ChunkSize)][size_t(index % ChunkSize)]; }
     void append(const QString &locId, const QString &jumpId);
 
-    std::vector<TLocJump> m_records;
+    std::vector<std::unique_ptr<TLocJump[]>> m_chunks;
+    int m_size = 0;
     LocationTag m_current = -1;
-    QString m_currentTag = QStringLiteral("-1");
 };
 
 } // namespace telvor

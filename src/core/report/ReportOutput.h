@@ -40,7 +40,8 @@ public:
     ReportOutput(const ReportOutput &) = delete;
     ReportOutput &operator=(const ReportOutput &) = delete;
 
-    // The screen target, active outside every TargetScope; null writes nowhere.
+    // The screen target, active outside every TargetScope; null writes nowhere. Set it while no
+    // scope is open.
     void setScreen(ReportSink *screen);
     [[nodiscard]] TargetScope useTarget(ReportSink &sink) { return TargetScope(*this, sink); }
     OutputTarget target() const { return m_sink->target(); }
