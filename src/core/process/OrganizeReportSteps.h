@@ -1,6 +1,10 @@
 #pragma once
 
 #include "ProcessingDriver.h"
+#include "report/AncestralLoops.h"
+#include "report/ReportSections.h"
+
+#include <functional>
 
 namespace telvor {
 
@@ -8,11 +12,20 @@ class Model;
 class OrganizeState;
 
 // The steps of a run that touch the organize state: people named by an input's NeedToAutoOrg cell
-// head families of their own, the Tags list follows a reload, and a finished run leaves nothing to
-// apply. Report steps proper are passed on to `report`.
+// head families of their own, the report's sections are chosen from the Families list and the
+// numbering settings, the Tags list follows a reload, and a finished run leaves nothing to apply.
+// Report steps proper are passed on to `report` after these.
+//
+// The driver takes the steps when it is made, and the steps then need the driver's model, texts,
+// gauge and stop request: make the steps, then the driver, then attach it.
 class OrganizeReportSteps : public ReportSteps {
 public:
+    explicit OrganizeReportSteps(OrganizeState &state, ReportSteps *report = nullptr);
     OrganizeReportSteps(OrganizeState &state, Model &model, ReportSteps *report = nullptr);
+
+    void attach(ProcessingDriver &driver);
+    // Where a warning for the user goes (a message box in the window); nowhere when not set.
+    void setWarningHandler(std::function<void(const QString &)> warn) { m_warn = std::move(warn); }
 
     void refreshShownReport() override;
     void clearReportView() override;
@@ -24,11 +37,24 @@ public:
     void refreshTagsList() override;
     void runFinished() override;
 
+    // The Families list and settings as the selection reads them.
+    SectionSelection sectionSelection() const;
+    const SectionBuildResult &sections() const { return m_sections; }
+    const AncestralLoops &ancestralLoops() const { return m_loops; }
+
 private:
+    bool keepGoing();
+
     OrganizeState &m_state;
-    Model &m_model;
+    Model *m_model = nullptr;
+    ProcessingDriver *m_driver = nullptr;
     ReportSteps m_none;
     ReportSteps &m_report;
+    std::function<void(const QString &)> m_warn;
+    SectionBuildResult m_sections;
+    AncestralLoops m_loops;
+    int m_familyShareLeft = 0;
+    int m_checks = 0;
 };
 
 } // namespace telvor

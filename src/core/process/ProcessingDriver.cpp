@@ -96,6 +96,7 @@ void ProcessingDriver::RunProcessing()
     m_model.ClearReportState();
     m_model.InitReportState();
     const bool reload = level >= 4;
+    m_reloading = reload;
 
     if (reload)
         reloadInputs();

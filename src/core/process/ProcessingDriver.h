@@ -106,6 +106,10 @@ public:
 
     ProgressGauge &gauge() { return m_gauge; }
     Model &model() { return m_model; }
+    // The texts in force for the report being built.
+    const CustomTextTable &texts() const { return m_table; }
+    // Whether the current run reloads the inputs (level 4 and above) rather than only rebuilding the report.
+    bool isReloading() const { return m_reloading; }
     const TodayDate &today() const { return m_today; }
 
     // Settings of the load.
@@ -143,6 +147,7 @@ private:
     AnsiCodePage m_codePage = AnsiCodePage::standard();
     bool m_organizeFileOpen = false;
     bool m_dataFlag = false;
+    bool m_reloading = false;
     QStringList m_inputsRead;
     std::unique_ptr<class LogWriter> m_organizeLog;
     std::function<std::unique_ptr<RecordSink>(Model &, int)> m_sinkFactory;

@@ -36,6 +36,13 @@ public:
     // `nextThreshold()` first and call only when it is reached.
     void AdvancePhase(qint64 done);
 
+    // Lets pending window events run between two moves of the bar (work that cannot count itself).
+    void ProcessEvents()
+    {
+        if (m_display)
+            m_display->processEvents();
+    }
+
     qint64 nextThreshold() const { return m_nextThreshold; }
     const QString &currentPhase() const { return m_phase; }
     bool isRunning() const { return m_phase != doneText(); }

@@ -19,6 +19,8 @@ public:
     // Negative, 0 or positive as a sorts before, with, or after b.
     int compare(const QString &a, const QString &b) const;
     bool operator()(const QString &a, const QString &b) const { return compare(a, b) < 0; }
+    // A key that compares as `compare` does: cheaper when one text takes part in many comparisons.
+    QCollatorSortKey sortKey(const QString &text) const { return m_collator.sortKey(text); }
 
     // Sorts a list in this order, keeping equal items in their order.
     void sort(QStringList &list) const;
