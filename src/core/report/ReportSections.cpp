@@ -100,6 +100,7 @@ void ReportSectionBuilder::SetCurrentFamily(int famNum, const QString &famId)
     m_famNum = famNum;
     m_famId = famId;
     m_desCounter = 0;
+    m_sectionIdKnown = false;
 }
 
 ReportSectionRec *ReportSectionBuilder::sectionsAfter(ReportSectionRec *remembered) const
@@ -170,8 +171,13 @@ ReportSectionRec *ReportSectionBuilder::AddReportSection(int level, QStringView 
     section->FamNum = m_famNum;
     section->FamID = m_famId;
     section->Title = sectionTitle(sectionType, person, family);
-    if (level == 2)
-        section->SectionID = m_sectionId ? m_sectionId(m_famNum, m_famId) : m_famId + u'-';
+    if (level == 2) {
+        if (!m_sectionIdKnown) {
+            m_sectionIdPrefix = m_sectionId ? m_sectionId(m_famNum, m_famId) : m_famId + u'-';
+            m_sectionIdKnown = true;
+        }
+        section->SectionID = m_sectionIdPrefix;
+    }
     return section;
 }
 
@@ -273,11 +279,8 @@ void ReportSectionBuilder::AncestorWalk(Indi *person, FamilyOrdering ordering)
         return;
     }
 
-    struct Step {
-        TIndiFam *nextParents;
-        TIndiFam *nextSpouse;
-    };
-    std::vector<Step> steps;
+    std::vector<WalkStep> &steps = m_walk;
+    steps.clear();
     auto visit = [&](Indi *someone) {
         const bool hasParents = someone->FamC != nullptr;
         for (TIndiFam *link = someone->FamS; link; link = link->NextFamLink) {
@@ -296,7 +299,7 @@ void ReportSectionBuilder::AncestorWalk(Indi *person, FamilyOrdering ordering)
     };
     visit(person);
     while (!steps.empty()) {
-        Step &step = steps.back();
+        WalkStep &step = steps.back();
         if (step.nextSpouse) {
             Indi *spouse = step.nextSpouse->LinkToIndi;
             step.nextSpouse = step.nextSpouse->NextIndiLink;

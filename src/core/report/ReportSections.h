@@ -136,6 +136,10 @@ public:
     qint64 lineCount() const { return m_lineCount; }
 
 private:
+    struct WalkStep {
+        TIndiFam *nextParents;
+        TIndiFam *nextSpouse;
+    };
     struct CollectedFamily {
         Fam *family;
         QCollatorSortKey key;
@@ -161,12 +165,15 @@ private:
     int m_famNum = 0;
     QString m_famId;
     int m_desCounter = 0;
+    QString m_sectionIdPrefix; // of the current family, made when its first family section is added
+    bool m_sectionIdKnown = false;
     ReportSectionRec *m_section = nullptr; // the section lines go to
     ReportIndiRec *m_lastLine = nullptr;   // its last line
     int m_maxDepth = 0;
     qint64 m_lineCount = 0;
     bool m_stopped = false;
     std::vector<CollectedFamily> m_collected;
+    std::vector<WalkStep> m_walk; // kept between walks: everyone else walks from every person
 };
 
 } // namespace telvor
