@@ -47,6 +47,17 @@ protected:
         driver.gauge().setDisplay(&display);
     }
 
+    // Loads the family file as an opened file is loaded: its first person heads the report.
+    QString load()
+    {
+        const QString path = dir.write(s("family.ged"), Family);
+        addInputs({path});
+        state.SetGedcomNeedToAutoOrg(0, s("1"));
+        driver.SetPendingLevel(4);
+        driver.RunProcessing();
+        return path;
+    }
+
     QStringList titles()
     {
         QStringList out;
@@ -69,10 +80,7 @@ protected:
 // rebuilds them from the model without reading the input again.
 TEST_F(ReportSectionSteps, ALoadBuildsTheSectionsAndARebuildReusesTheModel)
 {
-    const QString path = dir.write(s("family.ged"), Family);
-    addInputs({path});
-    driver.SetPendingLevel(4);
-    driver.RunProcessing();
+    const QString path = load();
     ASSERT_EQ(host.reads, 1);
     EXPECT_EQ(familyKeys(), (QStringList{s("1@I1@"), s("1@I2@"), s("RM"), s("EE")}));
     EXPECT_EQ(titles(), (QStringList{s("Family of Hal Smith"), s("Descendants of Hal Smith and Wyn Jones"),
@@ -100,9 +108,7 @@ TEST_F(ReportSectionSteps, ALoadBuildsTheSectionsAndARebuildReusesTheModel)
 // An input unchecked after the load keeps its people out of the report.
 TEST_F(ReportSectionSteps, AnInputUncheckedAfterTheLoadIsLeftOut)
 {
-    addInputs({dir.write(s("family.ged"), Family)});
-    driver.SetPendingLevel(4);
-    driver.RunProcessing();
+    load();
     ASSERT_TRUE(state.SetGedcomChecked(0, false));
     driver.RunProcessing();
     EXPECT_EQ(titles(), QStringList());
@@ -110,9 +116,7 @@ TEST_F(ReportSectionSteps, AnInputUncheckedAfterTheLoadIsLeftOut)
 
 TEST_F(ReportSectionSteps, AStopDuringTheSelectionEndsTheRun)
 {
-    addInputs({dir.write(s("family.ged"), Family)});
-    driver.SetPendingLevel(4);
-    driver.RunProcessing();
+    load();
     driver.model().ClearReportState();
     driver.model().InitReportState();
     driver.stopRequest().request();
@@ -123,9 +127,7 @@ TEST_F(ReportSectionSteps, AStopDuringTheSelectionEndsTheRun)
 // Instant Organize keeps only the people a location names; a location of nobody changes nothing.
 TEST_F(ReportSectionSteps, InstantOrganizeAndAddFamilyOf)
 {
-    addInputs({dir.write(s("family.ged"), Family)});
-    driver.SetPendingLevel(4);
-    driver.RunProcessing();
+    load();
     ASSERT_EQ(familyKeys(), (QStringList{s("1@I1@"), s("1@I2@"), s("RM"), s("EE")}));
 
     EXPECT_FALSE(InstantOrganize(state, driver.model(), u"I1@I99@"));
