@@ -1,7 +1,7 @@
 #pragma once
 
 #include "CommandLine.h"
-#include "reading/AnsiCodePage.h"
+#include "texts/AnsiCodePage.h"
 #include "process/FileRowList.h"
 #include "process/ProcessingDriver.h"
 #include "texts/CustomTextTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "reading/AnsiCodePage.h"
+#include "texts/AnsiCodePage.h"
 #include "reading/InputReader.h"
 #include "reading/ProgressGauge.h"
 #include "reading/ReaderTextTable.h"

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "AnsiCodePage.h"
+#include "texts/AnsiCodePage.h"
 #include "InputDecoding.h"
 
 #include <QString>

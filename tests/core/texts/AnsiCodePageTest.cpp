@@ -1,4 +1,4 @@
-#include "reading/AnsiCodePage.h"
+#include "texts/AnsiCodePage.h"
 
 #include <gtest/gtest.h>
 
