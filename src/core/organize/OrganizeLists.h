@@ -4,6 +4,7 @@
 #include "NumberingSettings.h"
 
 #include <QString>
+#include <QStringList>
 
 namespace telvor {
 
@@ -54,6 +55,11 @@ struct OrganizeLists {
     NumberingSettings numbering;
     GridList tags;
     GridList customTexts;
+    // The main window's histories, kept with the state so that an organize file carries them: the
+    // captions of the Back and Forward menus and of the instant-organize history menu, in menu order.
+    QStringList backHistory;
+    QStringList forwardHistory;
+    QStringList instantOrgHistory;
 
     friend bool operator==(const OrganizeLists &, const OrganizeLists &) = default;
 };

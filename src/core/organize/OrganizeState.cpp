@@ -24,6 +24,9 @@ void OrganizeState::NoteEdit(int level) { edited(level); }
 void OrganizeState::InitializeOrganizeFile()
 {
     m_lists.gedcoms.clear();
+    m_lists.backHistory.clear();
+    m_lists.forwardHistory.clear();
+    m_lists.instantOrgHistory.clear();
     resetFamilies();
     if (!m_showUsed && !m_showUnused)
         m_showUsed = true;

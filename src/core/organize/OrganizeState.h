@@ -13,6 +13,7 @@ namespace telvor {
 class CustomTextTable;
 class PendingLevel;
 class PersonNameSource;
+class TElIniFile;
 
 // What an in-place edit did: whether the value was taken (it differed), and the warnings to show,
 // in order, one message box each. The corrected value is in the cell afterwards.
@@ -52,7 +53,7 @@ public:
 
     // ---- Lifecycle, Apply, OK and Cancel ------------------------------------------------------
 
-    // Resets the whole state: no GEDCOM rows, only the two fixed Families rows, Tags and Report
+    // Resets the whole state: no GEDCOM rows, only the two fixed Families rows, no histories, Tags and Report
     // lists rebuilt from the table (and pushed back), "Show Used" on when neither show option is,
     // Instant Organize's ordering back to the first. The numbering settings are otherwise kept.
     // Apply and Cancel end disabled; the pending level is not touched.
@@ -86,6 +87,29 @@ public:
     // renumbered and the pending level is not touched.
     const OrganizeLists &lists() const { return m_lists; }
     void LoadLists(const OrganizeLists &lists);
+
+    // Moves the state to or from a settings store, section by section. loadOrSet "Load" fills the
+    // lists from the store, "Set" fills the store from the lists; anything else does nothing.
+    // `section` empty handles every section (the only way to the GEDCOM and Families lists);
+    // otherwise one group: "BackForward" (both navigation histories), "InstantOrgHist", "Numbering",
+    // "Tags" (the section "Tag") or "ReportOptions"; any other name handles nothing.
+    // Set deletes each section it handles and writes only the values that differ from their
+    // defaults; Load takes a default for every missing value. With the store in registry mode only
+    // the deletions act and every read yields its default. Load pushes nothing into the text table:
+    // the caller applies (SaveChangedTagAndCustomTextInfo) when the texts are to take effect.
+    void LoadSetOrganizeInfo(TElIniFile &store, const QString &loadOrSet, const QString &section);
+
+    // ---- Histories ----------------------------------------------------------------------------
+
+    const QStringList &backHistory() const { return m_lists.backHistory; }
+    const QStringList &forwardHistory() const { return m_lists.forwardHistory; }
+    const QStringList &instantOrgHistory() const { return m_lists.instantOrgHistory; }
+    void setBackForwardHistory(const QStringList &back, const QStringList &forward)
+    {
+        m_lists.backHistory = back;
+        m_lists.forwardHistory = forward;
+    }
+    void setInstantOrgHistory(const QStringList &captions) { m_lists.instantOrgHistory = captions; }
 
     // ---- GEDCOM list --------------------------------------------------------------------------
 
@@ -268,6 +292,8 @@ private:
     void setFamiliesOfInput(const QString &pageNum, int column, const QString &text);
     void recomputeAutomaticFamilyIds();
     void applyTagVisibility(bool knownKeysOnly);
+    void loadSections(const TElIniFile &store, const QString &section);
+    void setSections(TElIniFile &store, const QString &section) const;
     void refreshTagStyle(GridRow &row) const;
     void refreshCustomTextStyle(GridRow &row) const;
     QString surnameOf(const QString &indiId) const;
