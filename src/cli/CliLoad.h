@@ -1,12 +1,15 @@
 #pragma once
 
-#include "CommandLine.h"
-#include "texts/AnsiCodePage.h"
-#include "process/FileRowList.h"
+#include "CommandParser.h"
+#include "organize/OrganizeState.h"
+#include "process/ModelPersonNames.h"
+#include "process/OrganizeGedcomRows.h"
+#include "process/OrganizeReportSteps.h"
 #include "process/ProcessingDriver.h"
+#include "texts/AnsiCodePage.h"
 #include "texts/CustomTextTable.h"
 
-#include <QSet>
+#include <QList>
 #include <QStringList>
 #include <QTextStream>
 
@@ -17,37 +20,63 @@ struct LoadOptions {
     bool allMessages = false;
     QString conc;
     AnsiCodePage codePage = AnsiCodePage::standard();
+    QString organizeFile; // loaded before the files named on the command line
+    QString languageFile;
     QStringList files;
 
-    // Takes args[i] (and its value) when it is a load option; false otherwise. A bad value is a usage
-    // error: `error` says why.
-    bool take(const QStringList &args, qsizetype &i, QString *error);
-    static const char *help();
+    // Adds the load options to a command's parser; `withOrganize` adds --organize as well.
+    static void addTo(CommandParser &parser, bool withOrganize);
+    // Takes what the parser found (the positional arguments are the files). False with `error` set
+    // for a bad value.
+    bool read(const QCommandLineParser &parser, QString *error);
+    // Epilogue of the commands that read files.
+    static QString exitStatusText();
 };
 
-// One load of the files named on the command line, as the program would read them: a log beside
-// each, one status line per input, a gauge on a terminal, Ctrl+C to stop at the next line.
+// One load as the program would make it: an organize file first when one is named (its GEDCOM rows,
+// families, numbering, texts and print flags), then the files named on the command line as rows
+// added after its own; a log beside each input (and beside the organize file), one status line per
+// input, a gauge on a terminal, Ctrl+C to stop at the next line. Commands that read files and report
+// on them (check, people, organize save, the report) all load through it.
 class CliLoad : public DriverHost {
 public:
     CliLoad(const LoadOptions &options, QTextStream &status, QTextStream &err);
 
-    // Switches before the run: a print flag of the text table (married names, say).
+    // The organize file or language file could not be read: why (run() then reads nothing).
+    const QString &setupError() const { return m_setupError; }
     CustomTextTable &table() { return m_table; }
-    // Runs the load; the exit code: 0 when every input was read, 1 otherwise.
-    int run();
+    OrganizeState &organize() { return m_state; }
     Model &model() { return m_driver.model(); }
+    // Switches a print flag for this load (married names, the message cap), over what an organize
+    // file says.
+    void setTextPrinted(const QString &key, bool printed);
+    // Runs the load; the exit code: 0 when every checked input was read, 1 otherwise.
+    int run();
 
+    QString openDialogFolder() const override { return m_organizeFolder; }
     void inputRead(int row, const QString &path, const InputReadResult &result) override;
 
 private:
+    void prepareTable();
+    void loadOrganizeFile();
+    void addFiles();
+
     const LoadOptions &m_options;
     QTextStream &m_status;
     QTextStream &m_err;
+    QString m_setupError;
+    QString m_organizeFolder;
     CustomTextTable m_table;
-    FileRowList m_rows;
     PendingLevel m_pending;
+    OrganizeState m_state;
+    OrganizeGedcomRows m_rows;
     ProcessingDriver m_driver;
-    QSet<int> m_reported;
+    OrganizeReportSteps m_steps;
+    ModelPersonNames m_names;
+    // Per GEDCOM row: the name the status line uses, whether it was to be read, whether it was reported.
+    QStringList m_rowNames;
+    QList<bool> m_checkedAtStart;
+    QList<bool> m_reported;
     bool m_allRead = true;
 };
 

@@ -7,6 +7,7 @@ namespace telvor::cli {
 int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 int runDateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 int runPeopleCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+int runOrganizeCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 
 const QList<Command> &commands()
 {
@@ -14,6 +15,7 @@ const QList<Command> &commands()
         {"check", "read GEDCOM files, write a log beside each and count its messages", runCheckCommand},
         {"date", "validate DATE values and show how each is stored, shown and bounded", runDateCommand},
         {"people", "read GEDCOM files and list every person with names and life years", runPeopleCommand},
+        {"organize", "write an organize file (.tlv) for GEDCOM files and families", runOrganizeCommand},
     };
     return list;
 }

@@ -1,4 +1,5 @@
 #include "CommandLine.h"
+#include "CommandParser.h"
 
 #include "model/DateDefaultTexts.h"
 #include "model/DateFormatting.h"
@@ -8,15 +9,6 @@
 namespace telvor::cli {
 
 namespace {
-
-void printUsage(QTextStream &s)
-{
-    s << "Usage: telvor-cli date TEXT...\n\n"
-         "Validates each TEXT as the value of a GEDCOM DATE line and prints what is stored for it,\n"
-         "its display and GEDCOM forms, its first and last possible day (\"open\" where a date has no\n"
-         "bound on that side or cannot be placed), and\n"
-         "each repair made or the problem that makes it unusable.\n";
-}
 
 // A day as YYYYMMDD, or "open" where the value sets no bound on that side.
 QString dayText(int day) { return day == DayBounds::Unknown ? QStringLiteral("open") : QString::number(day); }
@@ -41,18 +33,26 @@ void printDate(const QString &text, QTextStream &out)
 
 int runDateCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    if (args.isEmpty()) {
-        printUsage(err);
+    CommandParser command(
+        QStringLiteral("date"),
+        QStringLiteral("Validates each TEXT as the value of a GEDCOM DATE line and prints what is stored for it,\n"
+                       "its display and GEDCOM forms, its first and last possible day (\"open\" where a date has no\n"
+                       "bound on that side or cannot be placed), and each repair made or the problem that makes\n"
+                       "it unusable."));
+    command.parser().setOptionsAfterPositionalArgumentsMode(QCommandLineParser::ParseAsPositionalArguments);
+    command.addPositionalArgument(QStringLiteral("TEXT"), QStringLiteral("A DATE value, quoted as one argument."),
+                                  QStringLiteral("TEXT..."));
+    if (const std::optional<int> ended = command.parse(args, out, err))
+        return *ended;
+    const QStringList texts = command.parser().positionalArguments();
+    if (texts.isEmpty()) {
+        err << command.helpText();
         return ExitUsage;
     }
-    if (args.size() == 1 && (args.first() == u"--help" || args.first() == u"-h")) {
-        printUsage(out);
-        return ExitOk;
-    }
-    for (qsizetype i = 0; i < args.size(); ++i) {
+    for (qsizetype i = 0; i < texts.size(); ++i) {
         if (i > 0)
             out << '\n';
-        printDate(args[i], out);
+        printDate(texts[i], out);
     }
     return ExitOk;
 }
