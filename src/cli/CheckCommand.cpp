@@ -20,15 +20,9 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
                                    QStringLiteral("After the inputs, print what the load built: persons, families, "
                                                   "records by type, citations and event references."));
     command.addOption(stats);
-    if (const std::optional<int> ended = command.parse(args, out, err))
-        return *ended;
-
     LoadOptions options;
-    QString error;
-    if (!options.read(command.parser(), &error))
-        return command.usageError(error, err);
-    if (options.files.isEmpty() && options.organizeFile.isEmpty())
-        return command.usageError(QStringLiteral("no input files"), err);
+    if (const std::optional<int> ended = options.parse(command, args, out, err))
+        return *ended;
 
     CliLoad load(options, out, err);
     const int exitCode = load.run();

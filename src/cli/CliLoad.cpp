@@ -34,6 +34,19 @@ void LoadOptions::addTo(CommandParser &parser, bool withOrganize)
                                  QStringLiteral("FILE..."));
 }
 
+std::optional<int> LoadOptions::parse(CommandParser &command, const QStringList &args, QTextStream &out,
+                                      QTextStream &err)
+{
+    if (const std::optional<int> ended = command.parse(args, out, err))
+        return ended;
+    QString error;
+    if (!read(command.parser(), &error))
+        return command.usageError(error, err);
+    if (files.isEmpty() && organizeFile.isEmpty())
+        return command.usageError(QStringLiteral("no input files"), err);
+    return std::nullopt;
+}
+
 bool LoadOptions::read(const QCommandLineParser &parser, QString *error)
 {
     allMessages = parser.isSet(QStringLiteral("all-messages"));

@@ -26,9 +26,12 @@ struct LoadOptions {
 
     // Adds the load options to a command's parser; `withOrganize` adds --organize as well.
     static void addTo(CommandParser &parser, bool withOrganize);
-    // Takes what the parser found (the positional arguments are the files). False with `error` set
-    // for a bad value.
+    // Parses a command's arguments and takes the load options it found (the positional arguments are
+    // the files). Returns the exit code when the command ends here: after --help, a usage error, a
+    // bad value, or no input files (neither FILEs nor an organize file).
+    std::optional<int> parse(CommandParser &command, const QStringList &args, QTextStream &out, QTextStream &err);
     bool read(const QCommandLineParser &parser, QString *error);
+
     // Epilogue of the commands that read files.
     static QString exitStatusText();
 };

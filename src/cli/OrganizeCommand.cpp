@@ -41,18 +41,12 @@ int runOrganizeSave(const QStringList &args, QTextStream &out, QTextStream &err)
     command.addOption(families);
     command.addOption(order);
     LoadOptions::addTo(command, false);
-    if (const std::optional<int> ended = command.parse(args, out, err))
-        return *ended;
-
     LoadOptions options;
-    QString error;
-    if (!options.read(command.parser(), &error))
-        return command.usageError(error, err);
+    if (const std::optional<int> ended = options.parse(command, args, out, err))
+        return *ended;
     const QString target = command.parser().value(output);
     if (target.isEmpty())
         return command.usageError(QStringLiteral("-o F.tlv names the file to write"), err);
-    if (options.files.isEmpty())
-        return command.usageError(QStringLiteral("no input files"), err);
     int ordering = 0;
     if (command.parser().isSet(order)) {
         bool ok = false;

@@ -18,15 +18,9 @@ int runPeopleCommand(const QStringList &args, QTextStream &out, QTextStream &err
                                             QStringLiteral("Show married women under their own surname only."));
     command.addOption(noMarriedNames);
     LoadOptions::addTo(command, true);
-    if (const std::optional<int> ended = command.parse(args, out, err))
-        return *ended;
-
     LoadOptions options;
-    QString error;
-    if (!options.read(command.parser(), &error))
-        return command.usageError(error, err);
-    if (options.files.isEmpty() && options.organizeFile.isEmpty())
-        return command.usageError(QStringLiteral("no input files"), err);
+    if (const std::optional<int> ended = options.parse(command, args, out, err))
+        return *ended;
 
     CliLoad load(options, err, err);
     if (command.parser().isSet(noMarriedNames))

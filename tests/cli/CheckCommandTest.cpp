@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CliRun.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -9,22 +9,8 @@ using namespace telvor;
 
 namespace {
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    CliRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.code = cli::runCommandLine(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
-}
+using test::CliRun;
+using test::runCli;
 
 const QByteArray smallFile = "0 HEAD\n1 GEDC\n2 VERS 5.5.1\n1 CHAR ASCII\n0 @I1@ INDI\n1 name A /B/\n\n0 TRLR\n";
 

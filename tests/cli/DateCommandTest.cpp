@@ -1,27 +1,10 @@
-#include "CommandLine.h"
+#include "CliRun.h"
 
 #include <gtest/gtest.h>
 
 namespace {
-
-struct CommandRun {
-    int code;
-    QString out;
-    QString err;
-};
-
-CommandRun run(const QStringList &args)
-{
-    QString out;
-    QString err;
-    QTextStream outStream(&out);
-    QTextStream errStream(&err);
-    const int code = telvor::cli::runCommandLine(args, outStream, errStream);
-    outStream.flush();
-    errStream.flush();
-    return {code, out, err};
-}
-
+using CommandRun = telvor::test::CliRun;
+CommandRun run(const QStringList &args) { return telvor::test::runCli(args); }
 } // namespace
 
 TEST(DateCommand, PrintsOneBlockPerText)

@@ -1,4 +1,4 @@
-#include "CommandLine.h"
+#include "CliRun.h"
 #include "TestSupport.h"
 
 #include <QFile>
@@ -11,22 +11,8 @@ namespace {
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-struct CliRun {
-    int code = -1;
-    QString out;
-    QString err;
-};
-
-CliRun runCli(const QStringList &args)
-{
-    CliRun run;
-    QTextStream out(&run.out);
-    QTextStream err(&run.err);
-    run.code = cli::runCommandLine(args, out, err);
-    out.flush();
-    err.flush();
-    return run;
-}
+using test::CliRun;
+using test::runCli;
 
 QString textOf(const QString &path) { return QString::fromUtf8(test::readAll(path)); }
 
