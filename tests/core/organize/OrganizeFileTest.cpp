@@ -260,3 +260,19 @@ TEST_F(OrganizeFile, OneSectionAloneLeavesTheRestUntouched)
     state.LoadSetOrganizeInfo(numbering, s("Save"), QString());   // neither Load nor Set: nothing
     EXPECT_EQ(numbering.sectionNames().size(), 3);
 }
+
+// The snapshot that Cancel restores is the whole saved state, histories included; a reset empties them.
+TEST_F(OrganizeFile, CancelRestoresTheHistoriesAndAResetEmptiesThem)
+{
+    state.setBackForwardHistory({s("Back")}, {s("Forward")});
+    state.setInstantOrgHistory({s("Smith"), s("-")});
+    state.Apply({});
+    state.setBackForwardHistory({}, {});
+    state.setInstantOrgHistory({});
+    state.Cancel();
+    EXPECT_EQ(state.backHistory(), QStringList{s("Back")});
+    EXPECT_EQ(state.forwardHistory(), QStringList{s("Forward")});
+    EXPECT_EQ(state.instantOrgHistory(), QStringList({s("Smith"), s("-")}));
+    state.InitializeOrganizeFile();
+    EXPECT_TRUE(state.backHistory().isEmpty() && state.forwardHistory().isEmpty() && state.instantOrgHistory().isEmpty());
+}
