@@ -23,7 +23,7 @@ constexpr qint64 maxFileBytes = 64 * 1024 * 1024;
 bool isForeignControl(QChar c)
 {
     const char16_t u = c.unicode();
-    return u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u < 0x1C;
+    return u < 0x1C && u != u'\t' && u != u'\n' && u != u'\r';
 }
 
 // What the text of a value is, by the reading rules: a boolean, a decimal or hexadecimal integer, or
