@@ -81,9 +81,10 @@ QString LoadOptions::exitStatusText()
 
 CliLoad::CliLoad(const LoadOptions &options, QTextStream &status, QTextStream &err)
     : m_options(options), m_status(status), m_err(err), m_state((prepareTable(), m_table), m_pending),
-      m_rows(m_state), m_driver(m_rows, m_table, m_pending, *this, &m_steps), m_steps(m_state, m_driver.model()),
+      m_rows(m_state), m_driver(m_rows, m_table, m_pending, *this), m_steps(m_state, m_driver.model()),
       m_names(m_driver.model(), m_table)
 {
+    m_driver.setReportSteps(&m_steps);
     m_state.setPersonNames(&m_names);
     m_driver.setCodePage(options.codePage);
     if (m_setupError.isEmpty())
