@@ -74,6 +74,12 @@ bool ProcessingDriver::openOrganizeLog(const QString &organizeFilePath)
 
 void ProcessingDriver::closeOrganizeLog() { m_organizeLog.reset(); }
 
+void ProcessingDriver::LogOrganizeLine(const QString &text)
+{
+    if (m_organizeLog)
+        m_organizeLog->writeLine(text);
+}
+
 void ProcessingDriver::setRecordSinkFactory(std::function<std::unique_ptr<RecordSink>(Model &, int)> factory)
 {
     m_sinkFactory = std::move(factory);
@@ -92,6 +98,8 @@ void ProcessingDriver::RunProcessing()
 
     m_host.setStopEnabled(true);
     m_stop.clear();
+    // The table may have been rebuilt since the last run (a new open), which moves its entries.
+    m_tables.clearCache();
     m_report->clearReportView();
     m_model.ClearReportState();
     m_model.InitReportState();

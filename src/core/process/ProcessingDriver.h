@@ -118,6 +118,9 @@ public:
     // The log beside an opened organize file: a short block per input.
     bool openOrganizeLog(const QString &organizeFilePath);
     void closeOrganizeLog();
+    // One line of the organize log; nothing when none is open.
+    void LogOrganizeLine(const QString &text = QString());
+    bool organizeLogOpen() const { return m_organizeLog != nullptr; }
     // Builds each input's records; none reads the inputs for their logs only.
     void setRecordSinkFactory(std::function<std::unique_ptr<RecordSink>(Model &, int inputNumber)> factory);
 

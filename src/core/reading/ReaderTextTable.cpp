@@ -88,6 +88,13 @@ Q_DECL_COLD_FUNCTION Q_NEVER_INLINE TTagInfo *ReaderTextTable::findUncached(QStr
     return entry;
 }
 
+void ReaderTextTable::clearCache()
+{
+    for (CacheSlot &slot : m_cache)
+        slot = CacheSlot();
+    m_cached = 0;
+}
+
 const QString &ReaderTextTable::countTag(QStringView tag, Use use)
 {
     PTagInfo entry = findTag(tag);

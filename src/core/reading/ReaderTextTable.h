@@ -13,6 +13,9 @@ class ReaderTextTable final : public TagRegistry, public MessageCatalog {
 public:
     explicit ReaderTextTable(CustomTextTable &table) : m_table(table) {}
     CustomTextTable &table() { return m_table; }
+    // Forgets the cached entries: call it whenever the table may have been rebuilt or grown since
+    // the last read (the load driver does, at the start of every run).
+    void clearCache();
 
     const QString &countTag(QStringView tag, Use use) override;
     QString describeTag(QStringView tag, bool *known) const override;
@@ -33,7 +36,7 @@ private:
     // A cache in front of the table: a file uses few distinct tags, and every line looks one up. A
     // slot holds the tag's first eight code units packed into two words, so that a lookup compares
     // words instead of following the entry's name; longer tags compare their name as well. Slots are
-    // filled in first-come order and stay put until the table is cleared, which no read does; once
+    // filled in first-come order and stay put until clearCache(); once
     // half of them are taken, further tags are looked up in the table directly.
     struct CacheSlot {
         quint64 low = 0;   // code units 0-3

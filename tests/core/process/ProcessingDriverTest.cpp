@@ -113,6 +113,23 @@ TEST(ProcessingDriver, RowsAreReadWithTheirOwnRowNumber)
     EXPECT_EQ(load.rows.rows()[1].pageNum, 2);
 }
 
+// Opening files anew rebuilds the keyed text table between two loads of the same driver.
+TEST(ProcessingDriver, ALoadAfterTheTableWasRebuiltReadsLikeTheFirst)
+{
+    test::ScratchDir dir;
+    Load load;
+    const QString path = dir.write(QStringLiteral("a.ged"), gedcomWithBlankLines(3));
+    load.rows.addFile(path);
+    load.run();
+    const QString first = logOf(path);
+    load.table.rebuild();
+    load.run();
+    ASSERT_EQ(load.host.results.size(), 2);
+    EXPECT_EQ(load.host.results[1].warnings, load.host.results[0].warnings);
+    EXPECT_TRUE(logOf(path).contains(QStringLiteral("Summary of GEDCOM Tags")));
+    EXPECT_TRUE(first.contains(QStringLiteral("Summary of GEDCOM Tags")));
+}
+
 TEST(ProcessingDriver, AMovedFileIsFoundInTheFolderOfAnEarlierRow)
 {
     test::ScratchDir dir;

@@ -1,0 +1,154 @@
+#pragma once
+
+#include "UserDialogs.h"
+#include "organize/OrganizeState.h"
+#include "organize/SettingsStore.h"
+#include "process/ModelPersonNames.h"
+#include "process/OrganizeGedcomRows.h"
+#include "process/OrganizeReportSteps.h"
+#include "process/ProcessingDriver.h"
+#include "reading/ProgressGauge.h"
+#include "report/ReportOutput.h"
+#include "texts/CustomTextTable.h"
+#include "texts/PendingLevel.h"
+
+#include <QMainWindow>
+#include <QStringList>
+
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QProgressBar;
+class QTimer;
+
+namespace telvor::gui {
+
+class PlainOutlineReport;
+class ReportView;
+class StillProcessingWindow;
+
+// The main window: the user's entry to everything. Opening files (dialogs, recent files, the
+// command line, drag and drop), the file commands, the toolbar's organize commands, the busy state
+// with Stop, the caption, which commands are available when, and closing with its questions. Every
+// change ends in one cycle: the organize state changes, the pending level is raised and the load
+// driver runs once, on this thread, letting window events through at its milestones.
+//
+// Ownership: the window owns the keyed texts, the organize state, the driver with its model, the
+// report's output and the view. Questions go through a UserDialogs the window is given (owned by
+// the caller, who keeps it alive as long as the window), or standard dialogs when none is given.
+class MainWindow : public QMainWindow, private DriverHost, private ProgressDisplay {
+    Q_OBJECT
+public:
+    explicit MainWindow(UserDialogs *dialogs = nullptr, QWidget *parent = nullptr);
+    ~MainWindow() override;
+
+    // The first activation: with no arguments New runs, otherwise the arguments up to the first
+    // empty one are opened.
+    void start(const QStringList &arguments);
+
+    // Opening files, with or without "Add"; false when the user stopped it.
+    bool OpenFiles(const QStringList &names, bool add);
+    bool ProcessTelvorFile(const QString &fileName);
+    // Asks to save pending changes; false means the user cancelled.
+    bool SavePrevOrganizeFile();
+    void UpdateWindowCaption();
+    void UpdateCommandStates();
+
+    // The commands, as the menus and toolbar run them.
+    void newReport();
+    void openWithDialog();
+    void addGedcomsWithDialog();
+    void closeReport();
+    void reload();
+    void save();
+    void saveAs();
+    void stop();
+    void toggleEveryoneElse();
+    void toggleRelatedThroughMarriage();
+    void setOrdering(int ordering);
+    void toggleAllTags();
+
+    // State for the tests and the benchmarks.
+    bool isBusy() const { return m_busy; }
+    const QString &organizeFile() const { return m_organizeFile; }
+    OrganizeState &organize() { return m_state; }
+    ProcessingDriver &driver() { return m_driver; }
+    ReportView *reportView() const { return m_view; }
+    StillProcessingWindow *stillProcessingWindow() const { return m_stillProcessing; }
+    QString statusText() const;
+    QString overwriteText() const;
+    bool hasReport() const;
+    QAction *action(const QString &name) const;
+    // Called at every milestone of a run, after pending events have run (tests stop or close here).
+    void setMilestoneHook(std::function<void()> hook) { m_milestoneHook = std::move(hook); }
+
+protected:
+    void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
+    bool event(QEvent *event) override;
+
+private:
+    // DriverHost
+    QString locateMissingFile(const QString &question, const QString &file) override;
+    QString openDialogFolder() const override { return m_openSaveDir; }
+    void showMessage(const QString &text) override;
+    void addRecentFiles(const QStringList &paths) override;
+    void stopAcknowledged(const QString &progressText) override;
+    void setStopEnabled(bool enabled) override;
+    // ProgressDisplay
+    void showProgress(int percent, const QString &text) override;
+    void showStatus(const QString &text) override;
+    void processEvents() override;
+
+    void createActions();
+    void createMenusAndToolbar();
+    void createStatusBar();
+    QAction *makeAction(const QString &name, const QString &text, const QString &tip, void (MainWindow::*slot)(),
+                        const QKeySequence &shortcut = {});
+    // The busy test: true (after showing the Still Processing window) while a run is busy.
+    bool refusedWhileBusy();
+    void runProcessing();
+    void ScreenCursorToDefault();
+    void AddToRecentFiles(const QString &path);
+    void updateRecentFileMenu();
+    void setStatusText(const QString &text);
+    void showReadyTexts();
+    void writeOrganizeLogHeader(const QString &fileName);
+    void writeOrganizeLogFooter();
+    void reportShown();
+
+    std::unique_ptr<UserDialogs> m_ownDialogs;
+    UserDialogs *m_dialogs;
+
+    CustomTextTable m_table;
+    PendingLevel m_pending;
+    OrganizeState m_state;
+    OrganizeGedcomRows m_rows;
+    ReportOutput m_output;
+    ProcessingDriver m_driver;
+    std::unique_ptr<PlainOutlineReport> m_report;
+    OrganizeReportSteps m_steps;
+    ModelPersonNames m_names;
+    TElIniFile m_organizeStore;
+
+    ReportView *m_view = nullptr;
+    StillProcessingWindow *m_stillProcessing = nullptr;
+    QLabel *m_statusLabel = nullptr;
+    QLabel *m_overwriteLabel = nullptr;
+    QProgressBar *m_progress = nullptr;
+    QMenu *m_recentMenu = nullptr;
+    QTimer *m_idleTimer = nullptr;
+
+    QString m_organizeFile;
+    QString m_openSaveDir;
+    QStringList m_recentFiles;
+    bool m_busy = false;
+    bool m_allTags = true;
+    bool m_started = false;
+    std::function<void()> m_milestoneHook;
+};
+
+} // namespace telvor::gui

@@ -1,0 +1,77 @@
+#include "UserDialogs.h"
+
+#include <QApplication>
+#include <QFileDialog>
+#include <QMessageBox>
+
+namespace telvor::gui {
+
+namespace {
+
+QString title() { return QApplication::applicationDisplayName(); }
+
+Answer fromButton(int button)
+{
+    if (button == QMessageBox::Yes)
+        return Answer::Yes;
+    if (button == QMessageBox::No)
+        return Answer::No;
+    return Answer::Cancel;
+}
+
+} // namespace
+
+Answer StandardDialogs::question(const QString &text, bool withCancel)
+{
+    const QMessageBox::StandardButtons buttons =
+        withCancel ? QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel : QMessageBox::Yes | QMessageBox::No;
+    return fromButton(QMessageBox::question(m_parent, title(), text, buttons, QMessageBox::Yes));
+}
+
+Answer StandardDialogs::warning(const QString &text)
+{
+    return fromButton(QMessageBox::warning(m_parent, title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
+}
+
+void StandardDialogs::information(const QString &text) { QMessageBox::information(m_parent, title(), text); }
+
+QStringList StandardDialogs::openFiles(const QString &caption, const QString &filter, const QString &folder)
+{
+    return QFileDialog::getOpenFileNames(m_parent, caption, folder, toQtFilter(filter));
+}
+
+QString StandardDialogs::openFile(const QString &caption, const QString &filter, const QString &folder)
+{
+    return QFileDialog::getOpenFileName(m_parent, caption, folder, toQtFilter(filter));
+}
+
+QString StandardDialogs::saveFile(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                                  const QString &suggested)
+{
+    QFileDialog dialog(m_parent, caption, suggested, toQtFilter(filter));
+    dialog.setAcceptMode(QFileDialog::AcceptSave);
+    dialog.setDefaultSuffix(defaultSuffix);
+    dialog.selectFile(suggested);
+    if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
+        return {};
+    return dialog.selectedFiles().constFirst();
+}
+
+QString StandardDialogs::toQtFilter(const QString &filter)
+{
+    const QStringList parts = filter.split(u'|', Qt::SkipEmptyParts);
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        QString description = parts[i];
+        const qsizetype paren = description.lastIndexOf(QStringLiteral(" ("));
+        if (paren >= 0)
+            description.truncate(paren);
+        QString patterns = parts[i + 1];
+        patterns.replace(u';', u' ');
+        patterns.replace(QStringLiteral("*.*"), QStringLiteral("*"));
+        filters.append(description + QStringLiteral(" (") + patterns + u')');
+    }
+    return filters.join(QStringLiteral(";;"));
+}
+
+} // namespace telvor::gui

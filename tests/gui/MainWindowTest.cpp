@@ -1,0 +1,276 @@
+#include "GuiTestSupport.h"
+#include "TestSupport.h"
+#include "dialogs/StillProcessingWindow.h"
+#include "organize/SettingsStore.h"
+#include "report/ReportView.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QStatusTipEvent>
+#include <QScrollBar>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+namespace telvor::test {
+namespace {
+
+using gui::Answer;
+using gui::MainWindow;
+
+QString samplePath() { return sourceDir() + QStringLiteral("/samples/family.ged"); }
+
+class MainWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        gedA = scratch.copyIn(samplePath());
+        gedB = scratch.write(QStringLiteral("second.ged"),
+                             "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Second/\n0 TRLR\n");
+        window.resize(960, 704);
+        window.show();
+    }
+
+    // An organize file that names the given GEDCOM files.
+    QString organizeFile(const QString &name, const QStringList &gedcoms)
+    {
+        CustomTextTable table;
+        table.rebuild();
+        PendingLevel pending;
+        OrganizeState state(table, pending);
+        for (const QString &gedcom : gedcoms)
+            state.AddGedcom(gedcom);
+        state.UpdateGedcomNumbers();
+        TElIniFile store;
+        const QString path = scratch.path() + u'/' + name;
+        store.setTextFile(path);
+        state.LoadSetOrganizeInfo(store, QStringLiteral("Set"), QString());
+        EXPECT_TRUE(store.save().ok());
+        return path;
+    }
+
+    QStringList gedcomFiles()
+    {
+        QStringList files;
+        for (int row = 0; row < window.organize().gedcoms().count(); ++row)
+            files.append(window.organize().GedcomFile(row));
+        return files;
+    }
+
+    ScratchDir scratch;
+    QString gedA, gedB;
+    ScriptedDialogs dialogs;
+    MainWindow window{&dialogs};
+};
+
+TEST_F(MainWindowTest, StartsWithTheSampleAndShowsItsReport)
+{
+    window.start({samplePath()});
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << dialogs.asked.join(u'\n').toStdString();
+    EXPECT_TRUE(window.hasReport());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("family.ged - Telvor"));
+    EXPECT_EQ(window.statusText(), QStringLiteral("Done"));
+    EXPECT_FALSE(window.reportView()->document()->find(QStringLiteral("The Totalis Report")).isNull());
+    EXPECT_EQ(window.reportView()->currentSection(), QStringLiteral("H"));
+    EXPECT_FALSE(window.action(QStringLiteral("reload"))->isEnabled());
+    EXPECT_FALSE(window.action(QStringLiteral("stop"))->isEnabled());
+    EXPECT_TRUE(window.action(QStringLiteral("new"))->isEnabled());
+    saveScreenshot(window, QStringLiteral("main-window-sample"));
+}
+
+TEST_F(MainWindowTest, StartsEmptyWithTheReadyTexts)
+{
+    window.start({});
+    EXPECT_FALSE(window.hasReport());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Telvor"));
+    EXPECT_GE(window.reportView()->document()->blockCount(), 4);
+    EXPECT_FALSE(window.reportView()->sectionBar()->isVisible());
+    EXPECT_FALSE(window.action(QStringLiteral("new"))->isEnabled());
+    saveScreenshot(window, QStringLiteral("main-window-empty"));
+}
+
+TEST_F(MainWindowTest, OrganizeFileAndTwoGedcomsOnTheCommandLineLoadOnce)
+{
+    const QString tlv = organizeFile(QStringLiteral("set.tlv"), {gedA});
+    int runs = 0;
+    QObject::connect(window.reportView(), &gui::ReportView::sectionShown, [&](const QString &id) {
+        if (id == u"H")
+            ++runs;
+    });
+    window.start({gedA, tlv, gedB});
+    // Pass 1 takes the organize file (with the first GEDCOM), pass 2 finds that one already there.
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0], QStringLiteral("File \"") + gedA +
+                                    QStringLiteral("\" is already included and will not be included again. Continue "
+                                                   "processing other files?"));
+    EXPECT_EQ(gedcomFiles(), (QStringList{QStringLiteral("family.ged"), QStringLiteral("second.ged")}));
+    EXPECT_EQ(window.organizeFile(), tlv);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("set.tlv - Telvor"));
+    EXPECT_EQ(runs, 1);
+    const QString log = QString::fromUtf8(readAll(tlv + QStringLiteral(".log")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Telvor Organize file: ") + tlv));
+    EXPECT_TRUE(log.contains(QStringLiteral("Input file 2: ")));
+    EXPECT_TRUE(log.contains(QStringLiteral("Total processing time: ")));
+}
+
+TEST_F(MainWindowTest, ASecondOrganizeFileIsRefusedAndTheFirstIsProcessed)
+{
+    const QString first = organizeFile(QStringLiteral("first.tlv"), {gedA});
+    const QString second = organizeFile(QStringLiteral("second.tlv"), {gedB});
+    window.start({first, second});
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0], QStringLiteral("Only one Telvor file can be loaded. second.tlv will be ignored.  Continue?"));
+    EXPECT_EQ(window.organizeFile(), first);
+    EXPECT_EQ(gedcomFiles(), QStringList{QStringLiteral("family.ged")});
+    EXPECT_TRUE(window.hasReport());
+}
+
+TEST_F(MainWindowTest, NoToASecondOrganizeFileStopsTheWholeOpen)
+{
+    const QString first = organizeFile(QStringLiteral("first.tlv"), {gedA});
+    const QString second = organizeFile(QStringLiteral("second.tlv"), {gedB});
+    dialogs.answers = {Answer::No};
+    EXPECT_FALSE(window.OpenFiles({first, second, gedB}, false));
+    EXPECT_FALSE(window.hasReport());
+}
+
+TEST_F(MainWindowTest, QuotedNamesAreTakenWithoutTheirQuotes)
+{
+    window.start({u'"' + gedA + u'"'});
+    EXPECT_TRUE(dialogs.asked.isEmpty());
+    EXPECT_EQ(gedcomFiles(), QStringList{QStringLiteral("family.ged")});
+    EXPECT_TRUE(window.hasReport());
+}
+
+TEST_F(MainWindowTest, AFileWithAnotherExtensionIsReadOnlyWhenTheUserSaysSo)
+{
+    const QString txt = scratch.write(QStringLiteral("notes.txt"), readAll(gedB));
+    dialogs.answers = {Answer::No};
+    window.start({txt, gedA});
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0],
+              QStringLiteral("File notes.txt does not have a \".tlv\" or \".ged\" extension.  Read it anyway?"));
+    EXPECT_EQ(gedcomFiles(), QStringList{QStringLiteral("family.ged")}) << "No skips that file only";
+    EXPECT_TRUE(window.hasReport());
+
+    dialogs.asked.clear();
+    dialogs.answers = {Answer::Yes};
+    window.OpenFiles({txt}, false);
+    EXPECT_EQ(gedcomFiles(), QStringList{QStringLiteral("notes.txt")});
+}
+
+TEST_F(MainWindowTest, AMissingFileAsksAndNoStopsBeforeAnythingIsRead)
+{
+    dialogs.answers = {Answer::No};
+    const QString missing = scratch.path() + QStringLiteral("/gone.ged");
+    EXPECT_FALSE(window.OpenFiles({missing, gedA}, false));
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0], QStringLiteral("File \"") + missing +
+                                    QStringLiteral("\" does not exist and will be ignored. Continue processing other files?"));
+    EXPECT_FALSE(window.hasReport());
+}
+
+TEST_F(MainWindowTest, NewWithUnsavedChangesAsksAndCancelKeepsEverything)
+{
+    const QString tlv = organizeFile(QStringLiteral("set.tlv"), {gedA});
+    window.start({tlv});
+    ASSERT_TRUE(window.hasReport());
+    window.action(QStringLiteral("save"))->setEnabled(true); // an edit not saved yet
+
+    dialogs.answers = {Answer::Cancel};
+    window.newReport();
+    ASSERT_EQ(dialogs.asked.size(), 1);
+    EXPECT_EQ(dialogs.asked[0], QStringLiteral("Save changes to set.tlv? [Yes/No/Cancel]"));
+    EXPECT_EQ(window.organizeFile(), tlv);
+    EXPECT_EQ(gedcomFiles(), QStringList{QStringLiteral("family.ged")});
+    EXPECT_TRUE(window.hasReport());
+
+    dialogs.answers = {Answer::No};
+    window.newReport();
+    EXPECT_TRUE(window.organizeFile().isEmpty());
+    EXPECT_TRUE(gedcomFiles().isEmpty());
+    EXPECT_FALSE(window.hasReport());
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("Telvor"));
+}
+
+TEST_F(MainWindowTest, ClosingDuringProcessingStopsInsteadAndClosesAfterwards)
+{
+    bool triedToClose = false;
+    window.setMilestoneHook([&] {
+        if (!triedToClose && window.isBusy()) {
+            triedToClose = true;
+            EXPECT_FALSE(window.close());
+        }
+    });
+    window.start({gedA});
+    ASSERT_TRUE(triedToClose);
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_FALSE(window.isBusy());
+    gui::StillProcessingWindow *wait = window.stillProcessingWindow();
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_EQ(wait->windowTitle(), QStringLiteral("Stopping..."));
+    EXPECT_TRUE(wait->message().startsWith(QStringLiteral("Stopped Processing at")));
+    EXPECT_FALSE(window.reportView()->document()->find(wait->message()).isNull()) << "the report repeats it";
+    saveScreenshot(*wait, QStringLiteral("still-processing-stopped"));
+
+    window.setMilestoneHook({});
+    EXPECT_TRUE(window.close());
+}
+
+TEST_F(MainWindowTest, CommandsWhileBusyShowTheStillProcessingWindow)
+{
+    bool refused = false;
+    window.setMilestoneHook([&] {
+        if (!refused && window.isBusy()) {
+            refused = true;
+            window.openWithDialog();
+            window.toggleEveryoneElse();
+        }
+    });
+    window.start({gedA});
+    ASSERT_TRUE(refused);
+    EXPECT_TRUE(dialogs.asked.isEmpty()) << "no dialog opened while busy";
+    gui::StillProcessingWindow *wait = window.stillProcessingWindow();
+    EXPECT_TRUE(wait->isVisible());
+    EXPECT_EQ(wait->windowTitle(), QStringLiteral("Processing Completed"));
+    EXPECT_EQ(wait->message(), QStringLiteral("Thanks for waiting."));
+    EXPECT_TRUE(window.hasReport());
+}
+
+TEST_F(MainWindowTest, SaveAsNamesTheOrganizeFileAndTheStatusKeepsSaved)
+{
+    window.start({gedA});
+    dialogs.fileToSave = QString();
+    window.saveAs();
+    EXPECT_EQ(window.statusText(), QStringLiteral("Not Saved"));
+
+    dialogs.fileToSave = scratch.path() + QStringLiteral("/mine.tlv");
+    window.saveAs();
+    EXPECT_EQ(window.statusText(), QStringLiteral("Saved"));
+    EXPECT_EQ(window.organizeFile(), dialogs.fileToSave);
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("mine.tlv - Telvor"));
+    EXPECT_TRUE(QFile::exists(dialogs.fileToSave));
+
+    QStatusTipEvent empty{QString()};
+    QApplication::sendEvent(&window, &empty);
+    EXPECT_EQ(window.statusText(), QStringLiteral("Saved")) << "a control without a hint leaves it";
+    QStatusTipEvent hint{QStringLiteral("Open GEDCOM or Telvor files")};
+    QApplication::sendEvent(&window, &hint);
+    EXPECT_EQ(window.statusText(), QStringLiteral("Open GEDCOM or Telvor files"));
+}
+
+TEST_F(MainWindowTest, AddingAGedcomKeepsTheFilesLoaded)
+{
+    window.start({gedA});
+    dialogs.filesToOpen = {gedB};
+    window.addGedcomsWithDialog();
+    EXPECT_EQ(gedcomFiles(), (QStringList{QStringLiteral("family.ged"), QStringLiteral("second.ged")}));
+    EXPECT_EQ(window.windowTitle(), QStringLiteral("family.ged, second.ged - Telvor"));
+    EXPECT_TRUE(window.hasReport());
+}
+
+} // namespace
+} // namespace telvor::test
