@@ -8,8 +8,9 @@ FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= 0
 SAMPLE ?= samples/family.ged
 GENERATOR = cmake -G Ninja
+PREFIX ?= /usr/local
 
-.PHONY: deps build run test test-asan bench fuzz clean
+.PHONY: deps build run install test test-asan bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -24,6 +25,10 @@ build: deps $(BUILD)/build.ninja
 # beside the copy and the repository stays clean.
 run: build
 	@scripts/run-sample.sh $(BUILD) $(SAMPLE)
+
+# The desktop program with its .desktop entry and icon, under PREFIX.
+install: build
+	cmake --install $(BUILD) --prefix $(PREFIX)
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
