@@ -8,6 +8,7 @@ int runCheckCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 int runDateCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 int runPeopleCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 int runOrganizeCommand(const QStringList &args, QTextStream &out, QTextStream &err);
+int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err);
 
 const QList<Command> &commands()
 {
@@ -16,6 +17,7 @@ const QList<Command> &commands()
         {"date", "validate DATE values and show how each is stored, shown and bounded", runDateCommand},
         {"people", "read GEDCOM files and list every person with names and life years", runPeopleCommand},
         {"organize", "write an organize file (.tlv) for GEDCOM files and families", runOrganizeCommand},
+        {"report", "read GEDCOM files and write the whole report to a file", runReportCommand},
     };
     return list;
 }

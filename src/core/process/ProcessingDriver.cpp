@@ -110,7 +110,7 @@ void ProcessingDriver::RunProcessing()
         reloadInputs();
 
     m_table.PrepareReportTexts();
-    m_today = TodayDate::current(m_table);
+    m_today = m_fixedToday.isValid() ? TodayDate::fromLocalDate(m_fixedToday, m_table) : TodayDate::current(m_table);
 
     if (m_pending.level() > 1) {
         m_gauge.StartPhase(QStringLiteral("Generating Report"), reload ? 1 : 2);

@@ -111,6 +111,8 @@ public:
     // Whether the current run reloads the inputs (level 4 and above) rather than only rebuilding the report.
     bool isReloading() const { return m_reloading; }
     const TodayDate &today() const { return m_today; }
+    // Fixes today's date for every later run (reproducible reports); an invalid date uses the system's.
+    void setFixedToday(const QDate &date) { m_fixedToday = date; }
 
     // Settings of the load.
     void setCodePage(const AnsiCodePage &codePage) { m_codePage = codePage; }
@@ -147,6 +149,7 @@ private:
     ProgressGauge m_gauge;
     Model m_model;
     TodayDate m_today;
+    QDate m_fixedToday;
     AnsiCodePage m_codePage = AnsiCodePage::standard();
     bool m_organizeFileOpen = false;
     bool m_dataFlag = false;

@@ -1,0 +1,97 @@
+#include "ReportAssembly.h"
+
+#include "organize/OrganizeState.h"
+#include "texts/CustomTextTable.h"
+
+#include <QFile>
+
+#include <unistd.h>
+
+namespace telvor {
+
+namespace {
+
+// The outline's progress and stop checks come every 1024 sections; window events run at every 16th.
+constexpr int ChecksPerEvents = 16;
+
+} // namespace
+
+ReportAssembly::ReportAssembly(OrganizeState &state) : m_state(state) {}
+
+void ReportAssembly::attach(ProcessingDriver &driver, const AncestralLoops &loops)
+{
+    m_driver = &driver;
+    m_loops = &loops;
+    m_output = std::make_unique<ReportOutput>(driver.texts());
+    driver.model().AddReportClearHook([this] {
+        m_outline.clear();
+        m_assembled = false;
+    });
+}
+
+bool ReportAssembly::keepGoing()
+{
+    if (!m_driver)
+        return true;
+    if (++m_checks % ChecksPerEvents == 0)
+        m_driver->gauge().ProcessEvents();
+    return !m_driver->StopRequested();
+}
+
+void ReportAssembly::clearReportView()
+{
+    m_runTimer.start();
+    m_outline.clear();
+    m_assembled = false;
+    if (m_output)
+        m_output->locations().clear();
+}
+
+void ReportAssembly::assembleReport()
+{
+    if (!m_driver || !m_loops)
+        return;
+    OutlineOptions options;
+    const int everyoneElse = m_state.everyoneElseRow();
+    options.everyoneElseChecked = m_state.IsFamilyChecked(everyoneElse) && !m_state.IsFamilyStruckOut(everyoneElse);
+    options.keepGoing = [this] { return keepGoing(); };
+    BuildReportOutline(m_outline, m_driver->model(), m_driver->texts(), *m_loops, options);
+    m_processingSeconds = m_runTimer.isValid() ? m_runTimer.elapsed() / 1000.0 : 0.0;
+    m_assembled = true;
+    if (m_show)
+        m_show();
+}
+
+void ReportAssembly::refreshShownReport()
+{
+    if (m_assembled && m_show)
+        m_show();
+}
+
+ReportWriter ReportAssembly::writer()
+{
+    Q_ASSERT(m_driver && m_output && m_loops);
+    ReportFacts facts;
+    facts.todayDisplayText = m_driver->today().todayDisplayText;
+    const OrganizeState &state = m_state;
+    facts.sectionId = [&state](int famNum, const QString &famId) { return state.BuildSectionID(famNum, famId); };
+    const double seconds = m_processingSeconds;
+    facts.processingSeconds = [seconds] { return seconds; };
+    facts.memoryKilobytes = [] { return MemoryInUseKilobytes(); };
+    return ReportWriter(m_driver->model(), m_driver->texts(), *m_output, m_outline, *m_loops, std::move(facts));
+}
+
+qint64 MemoryInUseKilobytes()
+{
+    // The second field of statm is the resident set in pages.
+    QFile statm(QStringLiteral("/proc/self/statm"));
+    if (!statm.open(QIODevice::ReadOnly))
+        return 0;
+    const QList<QByteArray> fields = statm.readAll().split(' ');
+    if (fields.size() < 2)
+        return 0;
+    const long pageSize = sysconf(_SC_PAGESIZE);
+    return fields[1].toLongLong() * (pageSize > 0 ? pageSize : 4096) / 1024;
+}
+
+} // namespace telvor

@@ -1,0 +1,64 @@
+#pragma once
+
+#include "ProcessingDriver.h"
+#include "report/ReportOutline.h"
+#include "report/ReportOutput.h"
+#include "report/ReportWriter.h"
+
+#include <QElapsedTimer>
+
+#include <functional>
+#include <memory>
+
+namespace telvor {
+
+class AncestralLoops;
+class OrganizeState;
+
+// The report steps that come after the sections are chosen: the outline of the report, built once
+// per report, and the writer of its sections. What a refresh needs (the outline, the loops, today's
+// date, the numbering) is kept between runs, so that a run of level 1 — All Tags switched, say — only
+// writes the report again, through whatever shows it.
+//
+// Ownership: the assembly owns the outline and the output; the output writes to the screen that
+// setScreen names, which must outlive it. The outline refers to the model's report records and is
+// cleared with them (a report-clear hook of the driver's model).
+class ReportAssembly : public ReportSteps {
+public:
+    explicit ReportAssembly(OrganizeState &state);
+
+    // The driver whose model, texts, gauge and stop request the steps use, and the loops the
+    // section steps find; registers the clear hook.
+    void attach(ProcessingDriver &driver, const AncestralLoops &loops);
+    // Shows the report from its first section (the window's ShowSection); also asked on a refresh.
+    void setShowReport(std::function<void()> show) { m_show = std::move(show); }
+
+    void clearReportView() override;
+    void assembleReport() override;
+    void refreshShownReport() override;
+
+    const ReportOutline &outline() const { return m_outline; }
+    ReportOutput &output() { return *m_output; }
+    bool hasReport() const { return m_assembled; }
+    // A writer of the current report's sections into the output's active target.
+    ReportWriter writer();
+
+private:
+    bool keepGoing();
+
+    OrganizeState &m_state;
+    const AncestralLoops *m_loops = nullptr;
+    ProcessingDriver *m_driver = nullptr;
+    std::unique_ptr<ReportOutput> m_output;
+    ReportOutline m_outline;
+    std::function<void()> m_show;
+    QElapsedTimer m_runTimer;
+    double m_processingSeconds = 0;
+    bool m_assembled = false;
+    int m_checks = 0;
+};
+
+// The memory the process holds (resident), in kilobytes; 0 when the system does not say.
+qint64 MemoryInUseKilobytes();
+
+} // namespace telvor

@@ -1,0 +1,86 @@
+#pragma once
+
+#include "SectionLabels.h"
+
+#include <QString>
+
+#include <functional>
+
+namespace telvor {
+
+class AncestralLoops;
+class Model;
+class ReportOutline;
+class ReportOutput;
+class TextSource;
+struct Indi;
+struct ReportIndiRec;
+struct ReportSectionRec;
+
+// What the report's writers need to know beyond the model, the texts and the outline: facts about
+// this run and this program that the header and the trailer show.
+struct ReportFacts {
+    QString todayDisplayText; // the header's date
+    QString userName;         // the header's "Prepared by" name; may be empty
+    // The section id prefix for a family number and id (the numbering settings); FamID + "-" when not set.
+    std::function<QString(int famNum, const QString &famId)> sectionId;
+    // The trailer's processing time and memory in use; 0 when not set.
+    std::function<double()> processingSeconds;
+    std::function<qint64()> memoryKilobytes;
+    // A memory or swap gauge has passed its critical value during the session.
+    bool memoryRedlined = false;
+};
+
+// Writes sections of the report through the output operations, into whichever target is active.
+// WriteSection dispatches on the section id; each writer begins with BeginLocation of its id, so that
+// everything it writes belongs to its section.
+//
+// Ownership: the writer refers to everything it is given and owns nothing; the model, the outline and
+// the loops must stay as they are while it writes (one report).
+class ReportWriter {
+public:
+    ReportWriter(Model &model, const TextSource &texts, ReportOutput &output, const ReportOutline &outline,
+                 const AncestralLoops &loops, ReportFacts facts);
+
+    void WriteSection(const QString &sectionId);
+
+    void WriteReportHeader();
+    void WriteContents();
+    void WriteHeadingSection(const QString &sectionId);
+    void WriteFamilyHeading(const QString &sectionId);
+    // "L" writes the summary, "L+" + n loop n.
+    void WriteLoopsSection(const QString &sectionId);
+    void WriteTrailer();
+
+    // The person entries, the name index and the record sections have writers of their own to come;
+    // until then each writes the line that names its section.
+    void WritePersonEntry(const QString &sectionId);
+    void WriteNameIndexSection(const QString &sectionId);
+    void WriteRecordSection(const QString &sectionId);
+
+    const SectionLabels &labels() const { return m_labels; }
+    // The section id prefix of a family number and id.
+    QString BuildSectionID(int famNum, const QString &famId) const;
+
+    // "Telvor 64-bit version 0.1.0, 5 Mar 2024, web: " — the program's part of the trailer's first line.
+    static QString ProgramDescription();
+
+private:
+    void writeCentred(const QString &text, int style);
+    void writeLink(const QString &text, const QString &target, int style, int paragraph = -1);
+    // The first line of the person in the given section number, or nullptr.
+    const ReportIndiRec *lineInSection(const Indi &person, const QString &sectionNumber) const;
+    void writeContentsEntries();
+    void writeContentsLinks();
+    void writeLoopListing(int n);
+
+    Model &m_model;
+    const TextSource &m_texts;
+    ReportOutput &m_output;
+    const ReportOutline &m_outline;
+    const AncestralLoops &m_loops;
+    ReportFacts m_facts;
+    SectionLabels m_labels;
+};
+
+} // namespace telvor
