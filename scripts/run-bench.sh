@@ -56,5 +56,19 @@ for file in "${files[@]}"; do
   done
 done
 
+# The whole report written as text, load included, against the load alone (check) on the generated file.
+cli="$build/src/cli/telvor-cli"
+if [ -x "$cli" ]; then
+  echo
+  echo "== report of $(basename "$generated")"
+  printf '%-14s %9s %10s %9s %9s\n' "" "seconds" "peak MB" "x time" "x memory"
+  read -r csecs ckb <<<"$(measure "$cli" check "$generated")"
+  read -r rsecs rkb <<<"$(measure "$cli" report --format txt -o bench-data/report.txt "$generated")"
+  awk -v s="$csecs" -v k="$ckb" 'BEGIN { printf "%-14s %9.3f %10.1f\n", "check", s, k / 1024 }'
+  awk -v s="$rsecs" -v k="$rkb" -v cs="$csecs" -v ck="$ckb" \
+    'BEGIN { printf "%-14s %9.3f %10.1f %9.2f %9.2f\n", "report txt", s, k / 1024, s / cs, k / ck }'
+  rm -f bench-data/report.txt
+fi
+
 echo
 "$build/bench/telvor_bench" --benchmark_filter='^BM_(Validate|Format|Interval|Nary|Date)' --benchmark_counters_tabular=true

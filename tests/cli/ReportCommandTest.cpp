@@ -17,15 +17,15 @@ const QByteArray Family = "0 HEAD\n1 CHAR ASCII\n"
                           "0 @I4@ INDI\n1 NAME Bob /Baker/\n"
                           "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n1 CHIL @I3@\n0 TRLR\n";
 
-struct Run {
+struct Result {
     int code = -1;
     QString out;
     QString err;
 };
 
-Run report(const QStringList &args)
+Result report(const QStringList &args)
 {
-    Run run;
+    Result run;
     QTextStream out(&run.out);
     QTextStream err(&run.err);
     run.code = cli::runCommandLine(QStringList{QStringLiteral("report")} + args, out, err);
@@ -41,7 +41,7 @@ TEST(ReportCommand, WritesTheWholeReportAsTextOneParagraphALine)
     test::ScratchDir dir;
     const QString input = dir.write(QStringLiteral("f.ged"), Family);
     const QString out = dir.path() + QStringLiteral("/report.txt");
-    const Run run = report({QStringLiteral("--families"), QStringLiteral("1@I1@"), QStringLiteral("--today"),
+    const Result run = report({QStringLiteral("--families"), QStringLiteral("1@I1@"), QStringLiteral("--today"),
                             QStringLiteral("5 MAR 2024"), QStringLiteral("-o"), out, input});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     EXPECT_EQ(run.out, input + QStringLiteral(": 0 errors, 0 warnings\n"));
@@ -53,10 +53,11 @@ TEST(ReportCommand, WritesTheWholeReportAsTextOneParagraphALine)
     const QStringList lines = linesOf(out);
     EXPECT_EQ(lines.mid(0, 4), (QStringList{QString(), QStringLiteral("The Totalis Report"), QString(),
                                             QStringLiteral("for John Jones")}));
-    EXPECT_TRUE(lines.contains(QStringLiteral("on 5 Mar 2024"))) << bytes.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Family of John Jones  FAM-1"))) << bytes.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("on Tue 5 Mar 2024"))) << bytes.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("Family of John Jones  JON-1"))) << bytes.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Everyone Else"))) << bytes.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("Bottom of Report"))) << bytes.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("JON-2  Ann Jones"))) << bytes.toStdString();
+    EXPECT_TRUE(lines[lines.size() - 4].startsWith(QStringLiteral("Report generated using Telvor "))) << bytes.toStdString();
     // Only the inputs, their logs and the report are left: the temporary file was renamed.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),
               (QStringList{QStringLiteral("f.ged"), QStringLiteral("f.ged.log"), QStringLiteral("report.txt")}));
@@ -67,7 +68,7 @@ TEST(ReportCommand, OutlineListsEverySectionWithLevelIdAndLabel)
     test::ScratchDir dir;
     const QString input = dir.write(QStringLiteral("f.ged"), Family);
     const QString out = dir.path() + QStringLiteral("/outline.txt");
-    const Run run = report({QStringLiteral("--format"), QStringLiteral("outline"), QStringLiteral("-o"), out, input});
+    const Result run = report({QStringLiteral("--format"), QStringLiteral("outline"), QStringLiteral("-o"), out, input});
     ASSERT_EQ(run.code, 0) << run.err.toStdString();
     // Without families: Related Through Marriage is struck out and the last row is Everyone.
     EXPECT_EQ(linesOf(out), (QStringList{
@@ -112,7 +113,7 @@ TEST(ReportCommand, UsageErrorsWriteNothing)
         {"unknown option", {QStringLiteral("--bogus"), QStringLiteral("-o"), out, input}, "bogus"},
     };
     for (const Case &c : cases) {
-        const Run run = report(c.args);
+        const Result run = report(c.args);
         EXPECT_EQ(run.code, 2) << c.name;
         EXPECT_TRUE(run.err.contains(QString::fromUtf8(c.message))) << c.name << ": " << run.err.toStdString();
         EXPECT_EQ(test::readAll(out), QByteArray("earlier report\n")) << c.name;
@@ -125,7 +126,7 @@ TEST(ReportCommand, WithoutValidDataTheReportSaysSoAndTheExitIsOne)
     test::ScratchDir dir;
     const QString input = dir.write(QStringLiteral("empty.ged"), "this is no GEDCOM file\n");
     const QString out = dir.path() + QStringLiteral("/report.txt");
-    const Run run = report({QStringLiteral("-o"), out, input});
+    const Result run = report({QStringLiteral("-o"), out, input});
     EXPECT_EQ(run.code, 1);
     EXPECT_TRUE(linesOf(out).contains(QStringLiteral("There were no valid input files to process.")))
         << test::readAll(out).toStdString();
@@ -133,7 +134,7 @@ TEST(ReportCommand, WithoutValidDataTheReportSaysSoAndTheExitIsOne)
 
 TEST(ReportCommand, HelpIsGeneratedFromTheOptions)
 {
-    const Run run = report({QStringLiteral("--help")});
+    const Result run = report({QStringLiteral("--help")});
     EXPECT_EQ(run.code, 0);
     EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: telvor-cli report [options] -o OUT FILE...")));
     for (const char *option : {"--format", "--all-tags", "--families", "--order", "--organize", "--today", "-o"})

@@ -5,6 +5,8 @@
 #include "model/Model.h"
 #include "texts/TextSource.h"
 
+#include <algorithm>
+
 namespace telvor {
 
 namespace {
@@ -258,9 +260,16 @@ void OutlineBuilder::addRecordType(const RecordTypeHeading &heading)
         return;
     add(QStringLiteral("~H") + heading.type, 1);
     const bool alwaysVisible = heading.type == u"HEAD" || heading.type == u"SUBM" || heading.type == u"SUBN";
+    QStringList order = type->StructOrder;
+    if (heading.type == u"HEAD") {
+        // Header records are named by input number: input 10 comes after input 9, not after input 1.
+        std::stable_sort(order.begin(), order.end(), [](const QString &a, const QString &b) {
+            return a.section(u'!', 1).toInt() < b.section(u'!', 1).toInt();
+        });
+    }
     QString previousGroup;
     bool first = true;
-    for (const QString &key : type->StructOrder) {
+    for (const QString &key : order) {
         const Structure0 *record = m_model.StructureTree.Lookup(key);
         if (!record)
             continue;

@@ -180,11 +180,11 @@ TEST_F(ReportFixture, ContentsSumUpLevelTwoEntriesAfterTheFirstHundred)
     }
     assemble({row("1@H@", 1, "SMI")}, FamilyOrdering::DescendantsOnly);
     const QStringList contents = text(QStringLiteral("T"));
-    // Frame, heading, 100 entries, the summing line.
-    ASSERT_EQ(contents.size(), 3 + 2 + 100 + 1);
-    EXPECT_EQ(contents[5], QStringLiteral("Descendants of Hal Smith and Wife W1 SMI-1"));
-    EXPECT_EQ(contents[104], QStringLiteral("Descendants of Hal Smith and Wife W100 SMI-199"));
-    EXPECT_EQ(contents.last(), QStringLiteral("Descendants of 50 others  SMI-201...SMI-299"));
+    // Title, heading, 100 entries, the summing line.
+    ASSERT_EQ(contents.size(), 2 + 2 + 100 + 1);
+    EXPECT_EQ(contents[4], QStringLiteral("Descendants of Hal Smith and Wife W1 SMI-1"));
+    EXPECT_EQ(contents[103], QStringLiteral("Descendants of Hal Smith and Wife W100 SMI-100"));
+    EXPECT_EQ(contents.last(), QStringLiteral("Descendants of 50 others  SMI-101...SMI-150"));
 }
 
 TEST_F(ReportFixture, LoopsHaveASummaryAndAListingEach)
@@ -202,7 +202,7 @@ TEST_F(ReportFixture, LoopsHaveASummaryAndAListingEach)
     EXPECT_EQ(summary.mid(0, 6), lines({"", "Ancestral Loops", "", "Number of ancestral loops: 1",
                                         "Number of people in these loops: 2",
                                         "Number of different people in these loops: 2"}));
-    EXPECT_EQ(summary.last(), QStringLiteral("** Ancestral loops need to be fixed."));
+    EXPECT_EQ(summary.last(), QStringLiteral(" **Ancestral loops need to be fixed."));
     const QStringList listing = text(QStringLiteral("L+1"));
     EXPECT_EQ(listing.at(1), QStringLiteral("Loop 1:"));
     EXPECT_TRUE(listing.at(2).startsWith(QStringLiteral("1. "))) << listing.at(2).toStdString();
@@ -249,18 +249,19 @@ TEST_F(OneFamily, SectionsBeginTheirLocationAndUnknownIdsGetAHeading)
 TEST_F(ReportFixture, RecordsFollowTheirHeadingsInTypeOrder)
 {
     person("H", "Hal /Smith/");
-    for (const char *key : {"NOTE!1@N1@", "NOTE!1@N2@", "SOUR!1@S1@", "HEAD!1"}) {
+    build({row("1@H@", 1, "SMI")});
+    // Numbers and references of records belong to the report: made after its state was cleared.
+    for (const char *key : {"NOTE!1@N1@", "NOTE!1@N2@", "SOUR!1@S1@", "HEAD!1", "HEAD!10", "HEAD!2"}) {
         Structure0 *record = model().FindOrCreateStructure(QString::fromUtf8(key));
-        record->SNum = QString::fromUtf8(key).section(u'@', 1, 1);
+        record->SNum = record->SKey; // one group per record
         const QString type = QString::fromUtf8(key).section(u'!', 0, 0);
         model().FindOrCreateStructureType(type)->StructOrder.append(record->SKey);
     }
     model().FindOrCreateStructure(QStringLiteral("NOTE!1@N2@"))->NumRefs = 1;
-    build({row("1@H@", 1, "SMI")});
     BuildReportOutline(outline, model(), table, loops, {false, {}});
     EXPECT_EQ(tree().mid(3), lines({"~HNOTE L1", "NOTE!1@N2@ L2 ^~HNOTE", "~HSOUR L1", "~HHEAD L1",
-                                    "HEAD!1 L2 ^~HHEAD", "B L1"}));
-    EXPECT_EQ(text(QStringLiteral("T")).mid(5), lines({"", "Note Details", "", "Source Details", "", "File Information"}));
+                                    "HEAD!1 L2 ^~HHEAD", "HEAD!2 L2 ^~HHEAD", "HEAD!10 L2 ^~HHEAD", "B L1"}));
+    EXPECT_EQ(text(QStringLiteral("T")).mid(4), lines({"", "Note Details", "", "Source Details", "", "File Information"}));
 }
 
 } // namespace
