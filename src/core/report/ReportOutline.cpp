@@ -5,6 +5,8 @@
 #include "model/Model.h"
 #include "texts/TextSource.h"
 
+#include <QSet>
+
 #include <algorithm>
 
 namespace telvor {
@@ -234,20 +236,19 @@ void OutlineBuilder::addNameIndex()
 void OutlineBuilder::addCitationsOf(const QString &type, const Structure0 &record)
 {
     const QString prefix = record.SKey.mid(record.SKey.indexOf(u'!') + 1) + u'\r';
-    QString previousDetail;
-    bool first = true;
-    for (m_model.CitationTree.Seek(prefix); !m_model.CitationTree.AtEnd(); m_model.CitationTree.Next()) {
-        const QString key = m_model.CitationTree.CurKey();
+    QSet<QString> details; // one sub-entry per distinct detail text
+    const auto end = m_model.CitationTree.end();
+    for (auto at = m_model.CitationTree.LowerBound(prefix); at != end; ++at) {
+        const QString &key = at.key();
         if (!key.startsWith(prefix))
             break;
-        const Citation *citation = m_model.CitationTree.CurDataLoc();
+        const Citation *citation = at.item();
         if (!citation || (citation->NumRefs <= 0 && citation->NumHiddenRefs <= 0))
             continue;
-        if (!first && citation->CText == previousDetail)
+        if (details.contains(citation->CText))
             continue;
+        details.insert(citation->CText);
         add(type + u'!' + key, 3);
-        previousDetail = citation->CText;
-        first = false;
     }
 }
 

@@ -258,8 +258,17 @@ TEST_F(ReportFixture, RecordsFollowTheirHeadingsInTypeOrder)
         model().FindOrCreateStructureType(type)->StructOrder.append(record->SKey);
     }
     model().FindOrCreateStructure(QStringLiteral("NOTE!1@N2@"))->NumRefs = 1;
+    model().FindOrCreateStructure(QStringLiteral("SOUR!1@S1@"))->NumRefs = 1;
+    // The source cited with two pages (one of them twice) and once without details.
+    for (const char *key : {"1@S1@", "1@S1@\rPage 5", "1@S1@\rPage 7", "1@S1@\rp. 5"}) {
+        Citation *citation = model().FindOrCreateCitationRecord(QString::fromUtf8(key));
+        citation->NumRefs = 1;
+        citation->CText = QString::fromUtf8(key).section(u' ', 1) == u"7" ? QStringLiteral("7") : QStringLiteral("5");
+    }
     BuildReportOutline(outline, model(), table, loops, {false, {}});
-    EXPECT_EQ(tree().mid(3), lines({"~HNOTE L1", "NOTE!1@N2@ L2 ^~HNOTE", "~HSOUR L1", "~HHEAD L1",
+    EXPECT_EQ(tree().mid(3), lines({"~HNOTE L1", "NOTE!1@N2@ L2 ^~HNOTE", "~HSOUR L1", "SOUR!1@S1@ L2 ^~HSOUR",
+                                    "SOUR!1@S1@\rPage 5 L3 ^SOUR!1@S1@", "SOUR!1@S1@\rPage 7 L3 ^SOUR!1@S1@",
+                                    "~HHEAD L1",
                                     "HEAD!1 L2 ^~HHEAD", "HEAD!2 L2 ^~HHEAD", "HEAD!10 L2 ^~HHEAD", "B L1"}));
     EXPECT_EQ(text(QStringLiteral("T")).mid(4), lines({"", "Note Details", "", "Source Details", "", "File Information"}));
 }
