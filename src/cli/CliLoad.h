@@ -50,6 +50,8 @@ public:
     CustomTextTable &table() { return m_table; }
     OrganizeState &organize() { return m_state; }
     Model &model() { return m_driver.model(); }
+    // The load's driver: a command that goes on to a report hands it its steps and settings before run().
+    ProcessingDriver &driver() { return m_driver; }
     // Switches a print flag for this load (married names, the message cap), over what an organize
     // file says.
     void setTextPrinted(const QString &key, bool printed);

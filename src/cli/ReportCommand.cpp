@@ -2,16 +2,14 @@
 // or as its outline.
 #include "CliLoad.h"
 #include "CommandLine.h"
+#include "CommandParser.h"
 #include "TerminalProgress.h"
 #include "organize/OrganizeState.h"
-#include "process/ModelPersonNames.h"
-#include "process/OrganizeGedcomRows.h"
 #include "process/OrganizeReportSteps.h"
 #include "process/ReportAssembly.h"
 #include "report/FindBufferTarget.h"
 #include "report/SectionLabels.h"
 
-#include <QCommandLineParser>
 #include <QDate>
 #include <QFileInfo>
 #include <QRegularExpression>
@@ -28,7 +26,7 @@ struct ReportOptions {
     QString format = QStringLiteral("txt");
     bool allTags = false;
     QStringList families;
-    int order = 0;
+    int order = -1; // the organize file's (or the default) when not given
     QDate today;
     QString output;
 };
@@ -65,7 +63,8 @@ bool samePath(const QString &a, const QString &b)
 }
 
 // The section steps with the Families rows of the command line, added once the people are loaded
-// (their names give the default family ids). A key that names nobody stops the run.
+// (their names give the default family ids). A key that names nobody leaves the report without sections;
+// the command then ends with a usage error.
 class CommandLineFamilies : public OrganizeReportSteps {
 public:
     CommandLineFamilies(OrganizeState &state, const QStringList &keys, ReportSteps *report)
@@ -84,12 +83,17 @@ public:
         for (const QString &key : m_keys) {
             if (!m_driver->model().FindPerson(key)) {
                 m_unknownKey = key;
-                m_driver->stopRequest().request();
                 return;
             }
-            m_state.AddToOrganizeFamiliesList(key);
         }
+        for (const QString &key : m_keys)
+            m_state.AddToOrganizeFamiliesList(key);
         OrganizeReportSteps::buildFamilySections();
+    }
+    void assembleReport() override
+    {
+        if (m_unknownKey.isEmpty())
+            OrganizeReportSteps::assembleReport();
     }
 
 private:
@@ -99,90 +103,36 @@ private:
     QString m_unknownKey;
 };
 
-// One load of the command line's files, read as the program reads them, with the Families list and
-// numbering of the command line, through to the report's outline.
-class ReportLoad : public DriverHost {
+// One load of the command line's files as every command reads them, carried on to the report's outline.
+class ReportLoad {
 public:
-    ReportLoad(const ReportOptions &options, QTextStream &status)
-        : m_options(options), m_status(status), m_state((m_table.rebuild(), m_table), m_pending), m_rows(m_state),
-          m_assembly(m_state), m_steps(m_state, options.families, &m_assembly),
-          m_driver(m_rows, m_table, m_pending, *this, &m_steps), m_names(m_driver.model(), m_table)
+    ReportLoad(const ReportOptions &options, QTextStream &status, QTextStream &err)
+        : m_load(options.load, status, err), m_assembly(m_load.organize()),
+          m_steps(m_load.organize(), options.families, &m_assembly)
     {
-        m_state.setPersonNames(&m_names);
-        m_steps.attachDriver(m_driver);
-        m_assembly.attach(m_driver, m_steps.ancestralLoops());
+        ProcessingDriver &driver = m_load.driver();
+        driver.setReportSteps(&m_steps);
+        m_steps.attachDriver(driver);
+        m_assembly.attach(driver, m_steps.ancestralLoops());
         m_assembly.output().setAllTags(options.allTags);
-        m_driver.setCodePage(options.load.codePage);
-        m_driver.setFixedToday(options.today);
-        m_state.SetWithinFamilies(NumberingSettings::Ordering(options.order));
-        for (const QString &file : options.load.files) {
-            if (!m_state.AddGedcom(QFileInfo(file).absoluteFilePath())) {
-                m_status << file << ": named twice; read once\n";
-                continue;
-            }
-            if (!options.load.conc.isEmpty())
-                m_state.StoreGedcomCONC(m_state.gedcoms().count() - 1, options.load.conc);
-            m_rowNames.append(file);
-        }
-        m_state.UpdateGedcomNumbers();
-        if (options.load.allMessages)
-            m_table.SetCustomText(QStringLiteral("~XLOGMAX"), m_table.GetCustomText(QStringLiteral("~XLOGMAX")), false);
+        driver.setFixedToday(options.today);
+        if (options.order >= 0)
+            m_load.organize().SetWithinFamilies(NumberingSettings::Ordering(options.order));
     }
 
-    void run(QTextStream &err)
-    {
-        TerminalProgress progress(err, TerminalProgress::standardErrorIsTerminal());
-        m_driver.gauge().setDisplay(&progress);
-        {
-            InterruptToStop interrupt(m_driver.stopRequest());
-            m_driver.SetPendingLevel(4);
-            m_driver.RunProcessing();
-        }
-        m_driver.gauge().setDisplay(nullptr);
-        for (int row = 0; row < m_rowNames.size(); ++row)
-            if (!m_state.IsGedcomChecked(row) && !m_reported.contains(row))
-                m_status << m_rowNames[row] << ": cannot be read: file not found\n";
-        m_status.flush();
-    }
+    void run() { m_load.run(); }
 
-    bool stopped() const { return m_driver.StopRequested() && m_steps.unknownKey().isEmpty(); }
+    const QString &setupError() const { return m_load.setupError(); }
+    bool stopped() { return m_load.driver().StopRequested(); }
     const QString &unknownKey() const { return m_steps.unknownKey(); }
-    bool hasData() const { return m_driver.hasData(); }
-    const QStringList &messages() const { return m_messages; }
+    bool hasData() { return m_load.driver().hasData(); }
     ReportAssembly &assembly() { return m_assembly; }
-    ProcessingDriver &driver() { return m_driver; }
-
-    void showMessage(const QString &text) override { m_messages.append(text); }
-    void inputRead(int row, const QString &path, const InputReadResult &result) override
-    {
-        const QString name = row < m_rowNames.size() ? m_rowNames[row] : path;
-        m_reported.insert(row);
-        if (result.stopped)
-            m_status << name << ": stopped\n";
-        else if (!result.opened)
-            m_status << name << ": cannot be read: " << result.error << "\n";
-        else if (!result.hadRecord)
-            m_status << name << ": no valid GEDCOM data\n";
-        else
-            m_status << name << ": " << result.errors << (result.errors == 1 ? " error, " : " errors, ")
-                     << result.warnings << (result.warnings == 1 ? " warning" : " warnings") << "\n";
-        m_status.flush();
-    }
+    ProcessingDriver &driver() { return m_load.driver(); }
 
 private:
-    const ReportOptions &m_options;
-    QTextStream &m_status;
-    CustomTextTable m_table;
-    PendingLevel m_pending;
-    OrganizeState m_state;
-    OrganizeGedcomRows m_rows;
+    CliLoad m_load;
     ReportAssembly m_assembly;
     CommandLineFamilies m_steps;
-    ProcessingDriver m_driver;
-    ModelPersonNames m_names;
-    QStringList m_rowNames;
-    QSet<int> m_reported;
-    QStringList m_messages;
 };
 
 // The find buffer's text as lines: every paragraph one line, LF ends each line.
@@ -239,10 +189,7 @@ bool writeReport(ReportLoad &load, const ReportOptions &options, QSaveFile &file
     const ReportOutput::TargetScope scope = output.useTarget(buffer);
     PlainTextLines lines(file);
     if (!assembly.hasReport()) {
-        for (const QString &message : load.messages())
-            output.AddMessage(message);
-        if (load.messages().isEmpty())
-            output.AddMessage(NoValidInput);
+        output.AddMessage(NoValidInput);
         lines.add(buffer.text());
     } else {
         ReportWriter writer = assembly.writer();
@@ -260,76 +207,59 @@ bool writeReport(ReportLoad &load, const ReportOptions &options, QSaveFile &file
     return true;
 }
 
-QString helpText(const QCommandLineParser &parser)
-{
-    QString text = parser.helpText();
-    text = text.mid(text.indexOf(u'\n') + 1);
-    return QStringLiteral("Usage: telvor-cli report [options] -o OUT FILE...\n") + text +
-           QStringLiteral("\nExit status: 0 when a report was written, 1 when no input held valid data (the report\n"
-                          "then says so) or the run was stopped, 2 on a usage error.\n");
-}
-
 } // namespace
 
 int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
 {
-    QCommandLineParser parser;
-    parser.setApplicationDescription(
-        QStringLiteral("Reads all FILEs as one load (inputs numbered 1, 2, ... in the order given, a log beside\n"
-                       "each), then writes the whole report to OUT. OUT is written under a temporary name beside\n"
-                       "it and renamed when complete, so a failed or stopped run leaves no partial file."));
-    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
-    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")}, QStringLiteral("Show this text."));
-    const QCommandLineOption format(QStringLiteral("format"),
-                                    QStringLiteral("txt (the default): the report's text, one paragraph a line; outline: one line "
-                                    "per section: position, tree level (0 for none), id and label, TAB-separated."),
-                                    QStringLiteral("txt|outline|html|rtf|docx"), QStringLiteral("txt"));
-    const QCommandLineOption allTags(QStringLiteral("all-tags"), QStringLiteral("Write in All Tags mode (by default Selected Tags)."));
+    CommandParser command(
+        QStringLiteral("report"),
+        QStringLiteral("Reads all FILEs as one load, as check does (inputs numbered 1, 2, ... in the order given,\n"
+                       "a log beside each), then writes the whole report to OUT. OUT is written under a temporary\n"
+                       "name beside it and renamed when complete, so a failed or stopped run leaves no partial file."),
+        QStringLiteral("Exit status: 0 when a report was written, 1 when no input held valid data (the report then\n"
+                       "says so), the organize file could not be read or the run was stopped, 2 on a usage error.\n"));
+    const QCommandLineOption format(
+        QStringLiteral("format"),
+        QStringLiteral("txt (the default): the report's text, one paragraph a line; outline: one line per section: "
+                       "position, tree level (0 for an entry without a tree item), id and label, TAB-separated."),
+        QStringLiteral("txt|outline|html|rtf|docx"), QStringLiteral("txt"));
+    const QCommandLineOption allTags(QStringLiteral("all-tags"),
+                                     QStringLiteral("Write in All Tags mode (by default Selected Tags)."));
     const QCommandLineOption families(QStringLiteral("families"),
-                                      QStringLiteral("Person keys (as 1@I1@) whose families head the report, in this order; "
-                                      "without it only Related Through Marriage and Everyone follow."),
+                                      QStringLiteral("Person keys (as 1@I1@) whose families head the report, in this "
+                                                     "order; without it only Related Through Marriage and Everyone follow."),
                                       QStringLiteral("KEY,KEY..."));
     const QCommandLineOption order(QStringLiteral("order"),
-                                   QStringLiteral("Families around a chosen person: 0 Down from Ancestors (default), 1 Surname "
-                                   "Order, 2 Up to Ancestors, 3 Descendants Only."),
-                                   QStringLiteral("0|1|2|3"), QStringLiteral("0"));
-    const QCommandLineOption organize(QStringLiteral("organize"), QStringLiteral("An organize file loaded before the files."), QStringLiteral("FILE.tlv"));
-    const QCommandLineOption today(QStringLiteral("today"), QStringLiteral("Today's date for the header and for ages, as \"5 MAR 2024\"."),
+                                   QStringLiteral("Families around a chosen person: 0 Down from Ancestors (the default), "
+                                                  "1 Surname Order, 2 Up to Ancestors, 3 Descendants Only."),
+                                   QStringLiteral("0|1|2|3"));
+    const QCommandLineOption today(QStringLiteral("today"),
+                                   QStringLiteral("Today's date for the header and for ages, as \"5 MAR 2024\"."),
                                    QStringLiteral("D MON YYYY"));
-    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")}, QStringLiteral("The report file to write."), QStringLiteral("OUT"));
-    const QCommandLineOption allMessages(QStringLiteral("all-messages"),
-                                         QStringLiteral("List every message in the logs (by default at most 100 of each kind)."));
-    const QCommandLineOption conc(QStringLiteral("conc"),
-                                  QStringLiteral("How CONC lines are joined: 0 puts nothing between the joined texts, 1 one space."),
-                                  QStringLiteral("0|1"));
-    const QCommandLineOption codepage(QStringLiteral("codepage"), QStringLiteral("The code page of files without a byte order mark."),
-                                      QStringLiteral("NAME"));
-    parser.addOptions({help, format, allTags, families, order, organize, today, output, allMessages, conc, codepage});
-    parser.addPositionalArgument(QStringLiteral("FILE"), QStringLiteral("GEDCOM files, read as one load in this order."), QStringLiteral("FILE..."));
-
-    auto usage = [&](const QString &message) {
-        err << "telvor-cli report: " << message << "\n\n" << helpText(parser);
-        return int(ExitUsage);
-    };
-    if (!parser.parse(QStringList{QStringLiteral("telvor-cli report")} + args))
-        return usage(parser.errorText());
-    if (parser.isSet(help)) {
-        out << helpText(parser);
-        return ExitOk;
-    }
-
+    const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
+                                    QStringLiteral("The report file to write."), QStringLiteral("OUT"));
+    for (const QCommandLineOption &option : {format, allTags, families, order, today, output})
+        command.addOption(option);
     ReportOptions options;
+    LoadOptions::addTo(command, true);
+    if (const std::optional<int> ended = options.load.parse(command, args, out, err))
+        return *ended;
+    const QCommandLineParser &parser = command.parser();
+    auto usage = [&](const QString &message) { return command.usageError(message, err); };
+
     options.format = parser.value(format);
     if (options.format == u"html" || options.format == u"rtf" || options.format == u"docx")
         return usage(QStringLiteral("--format ") + options.format + QStringLiteral(" is not available yet; use txt or outline"));
     if (options.format != u"txt" && options.format != u"outline")
         return usage(QStringLiteral("--format takes txt, outline, html, rtf or docx"));
-    if (parser.isSet(organize))
-        return usage(QStringLiteral("--organize: organize files cannot be read yet"));
-    bool orderOk = false;
-    options.order = parser.value(order).toInt(&orderOk);
-    if (!orderOk || options.order < 0 || options.order > 3)
-        return usage(QStringLiteral("--order takes 0, 1, 2 or 3"));
+    if (parser.isSet(order)) {
+        bool orderOk = false;
+        options.order = parser.value(order).toInt(&orderOk);
+        if (!orderOk || options.order < 0 || options.order > 3)
+            return usage(QStringLiteral("--order takes 0, 1, 2 or 3"));
+    } else if (options.load.organizeFile.isEmpty()) {
+        options.order = 0;
+    }
     if (parser.isSet(today)) {
         options.today = parseToday(parser.value(today));
         if (!options.today.isValid())
@@ -343,36 +273,21 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
         }
     }
     options.allTags = parser.isSet(allTags);
-    options.load.allMessages = parser.isSet(allMessages);
-    if (parser.isSet(conc)) {
-        options.load.conc = parser.value(conc);
-        if (options.load.conc != u"0" && options.load.conc != u"1")
-            return usage(QStringLiteral("--conc takes 0 or 1"));
-    }
-    if (parser.isSet(codepage)) {
-        const std::optional<AnsiCodePage> page = AnsiCodePage::fromName(parser.value(codepage));
-        if (!page)
-            return usage(QStringLiteral("unknown code page '") + parser.value(codepage) + u'\'');
-        options.load.codePage = *page;
-    }
-    options.load.files = parser.positionalArguments();
     options.output = parser.value(output);
     if (options.output.isEmpty())
         return usage(QStringLiteral("no output file (-o OUT)"));
-    if (options.load.files.isEmpty())
-        return usage(QStringLiteral("no input files"));
-    for (const QString &file : options.load.files)
-        if (samePath(file, options.output))
+    for (const QString &file : options.load.files + QStringList{options.load.organizeFile})
+        if (!file.isEmpty() && samePath(file, options.output))
             return usage(QStringLiteral("the output file '") + options.output + QStringLiteral("' is one of the inputs"));
 
-    ReportLoad load(options, out);
-    load.run(err);
+    ReportLoad load(options, out, err);
+    load.run();
+    if (!load.setupError().isEmpty())
+        return ExitInputFailed; // the load said why
     if (!load.unknownKey().isEmpty())
         return usage(QStringLiteral("--families: no person has the key '") + load.unknownKey() + u'\'');
-    if (load.stopped()) {
-        err << "telvor-cli: stopped; no report was written\n";
-        return ExitInputFailed;
-    }
+    if (load.stopped())
+        return ExitInputFailed; // the load said so
 
     QSaveFile file(options.output);
     if (!file.open(QIODevice::WriteOnly)) {

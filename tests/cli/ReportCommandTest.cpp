@@ -86,6 +86,26 @@ TEST(ReportCommand, OutlineListsEverySectionWithLevelIdAndLabel)
                             }));
 }
 
+TEST(ReportCommand, AnOrganizeFileGivesTheFilesAndFamilies)
+{
+    test::ScratchDir dir;
+    const QString input = dir.write(QStringLiteral("f.ged"), Family);
+    const QString organize = dir.path() + QStringLiteral("/set.tlv");
+    QString ignored;
+    QTextStream out(&ignored);
+    ASSERT_EQ(cli::runCommandLine({QStringLiteral("organize"), QStringLiteral("save"), QStringLiteral("--families"),
+                                   QStringLiteral("1@I2@"), QStringLiteral("-o"), organize, input},
+                                  out, out),
+              0);
+    const QString outline = dir.path() + QStringLiteral("/outline.txt");
+    const Result run = report({QStringLiteral("--organize"), organize, QStringLiteral("--format"), QStringLiteral("outline"),
+                               QStringLiteral("-o"), outline});
+    ASSERT_EQ(run.code, 0) << run.err.toStdString();
+    EXPECT_EQ(linesOf(outline).at(2), QStringLiteral("2\t1\tR1@I2@\tFamily of Mary Smith"));
+    // Writing over the organize file is refused like writing over an input.
+    EXPECT_EQ(report({QStringLiteral("--organize"), organize, QStringLiteral("-o"), organize}).code, 2);
+}
+
 TEST(ReportCommand, UsageErrorsWriteNothing)
 {
     test::ScratchDir dir;
@@ -105,8 +125,6 @@ TEST(ReportCommand, UsageErrorsWriteNothing)
         {"no output", {input}, "no output file"},
         {"export format", {QStringLiteral("--format"), QStringLiteral("html"), QStringLiteral("-o"), out, input},
          "not available yet"},
-        {"organize file", {QStringLiteral("--organize"), QStringLiteral("x.tlv"), QStringLiteral("-o"), out, input},
-         "cannot be read yet"},
         {"bad order", {QStringLiteral("--order"), QStringLiteral("4"), QStringLiteral("-o"), out, input}, "--order"},
         {"bad date", {QStringLiteral("--today"), QStringLiteral("5 Mars 2024"), QStringLiteral("-o"), out, input},
          "--today"},
@@ -119,6 +137,11 @@ TEST(ReportCommand, UsageErrorsWriteNothing)
         EXPECT_EQ(test::readAll(out), QByteArray("earlier report\n")) << c.name;
     }
     EXPECT_EQ(test::readAll(input), Family);
+    // An organize file that cannot be read ends the run before anything is written.
+    const Result missing = report({QStringLiteral("--organize"), dir.path() + QStringLiteral("/missing.tlv"),
+                                   QStringLiteral("-o"), out, input});
+    EXPECT_EQ(missing.code, 1);
+    EXPECT_EQ(test::readAll(out), QByteArray("earlier report\n"));
 }
 
 TEST(ReportCommand, WithoutValidDataTheReportSaysSoAndTheExitIsOne)
@@ -136,7 +159,7 @@ TEST(ReportCommand, HelpIsGeneratedFromTheOptions)
 {
     const Result run = report({QStringLiteral("--help")});
     EXPECT_EQ(run.code, 0);
-    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: telvor-cli report [options] -o OUT FILE...")));
+    EXPECT_TRUE(run.out.startsWith(QStringLiteral("Usage: telvor-cli report [options] FILE...")));
     for (const char *option : {"--format", "--all-tags", "--families", "--order", "--organize", "--today", "-o"})
         EXPECT_TRUE(run.out.contains(QString::fromUtf8(option))) << option;
 }

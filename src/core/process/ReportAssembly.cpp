@@ -23,9 +23,12 @@ void ReportAssembly::attach(ProcessingDriver &driver, const AncestralLoops &loop
     m_driver = &driver;
     m_loops = &loops;
     m_output = std::make_unique<ReportOutput>(driver.texts());
-    driver.model().AddReportClearHook([this] {
-        m_outline.clear();
-        m_assembled = false;
+    // The model may outlive the assembly (the driver is often made first): the hook checks it is still there.
+    driver.model().AddReportClearHook([alive = std::weak_ptr<ReportAssembly *>(m_self)] {
+        if (const std::shared_ptr<ReportAssembly *> self = alive.lock()) {
+            (*self)->m_outline.clear();
+            (*self)->m_assembled = false;
+        }
     });
 }
 

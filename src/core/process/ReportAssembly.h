@@ -22,7 +22,8 @@ class OrganizeState;
 //
 // Ownership: the assembly owns the outline and the output; the output writes to the screen that
 // setScreen names, which must outlive it. The outline refers to the model's report records and is
-// cleared with them (a report-clear hook of the driver's model).
+// cleared with them (a report-clear hook of the driver's model, which does nothing once the assembly is
+// gone, so the two may be destroyed in either order).
 class ReportAssembly : public ReportSteps {
 public:
     explicit ReportAssembly(OrganizeState &state);
@@ -56,6 +57,7 @@ private:
     double m_processingSeconds = 0;
     bool m_assembled = false;
     int m_checks = 0;
+    std::shared_ptr<ReportAssembly *> m_self = std::make_shared<ReportAssembly *>(this);
 };
 
 // The memory the process holds (resident), in kilobytes; 0 when the system does not say.
