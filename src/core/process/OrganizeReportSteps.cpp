@@ -43,10 +43,31 @@ void OrganizeReportSteps::clearReportView()
 {
     m_sections = {};
     m_loops = {};
+    m_references = {};
     m_report.clearReportView();
 }
 
-void OrganizeReportSteps::analyseReferences() { m_report.analyseReferences(); }
+bool OrganizeReportSteps::listsAllRecords() const
+{
+    const int rows = m_state.families().count();
+    return rows > 0 && m_state.FamilyIndiID(rows - 1) == EveryoneElseCode && m_state.IsFamilyChecked(rows - 1);
+}
+
+// Citations are tied to their records and the references numbered once the sections are chosen.
+void OrganizeReportSteps::analyseReferences()
+{
+    m_references = {};
+    if (m_driver) {
+        ReferenceAnalysisSettings settings;
+        settings.allRecords = listsAllRecords();
+        settings.isInputChecked = sectionSelection().isInputChecked;
+        settings.progress = [this] { m_driver->gauge().ProcessEvents(); };
+        settings.keepGoing = [this] { return !m_driver->StopRequested(); };
+        m_references = AnalyseReferences(*m_model, m_driver->texts(), settings);
+    }
+    m_report.analyseReferences();
+}
+
 void OrganizeReportSteps::assembleReport() { m_report.assembleReport(); }
 
 bool OrganizeReportSteps::keepGoing()

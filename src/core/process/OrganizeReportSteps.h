@@ -2,6 +2,7 @@
 
 #include "ProcessingDriver.h"
 #include "report/AncestralLoops.h"
+#include "report/ReferenceAnalysis.h"
 #include "report/ReportSections.h"
 
 #include <functional>
@@ -41,6 +42,9 @@ public:
     SectionSelection sectionSelection() const;
     const SectionBuildResult &sections() const { return m_sections; }
     const AncestralLoops &ancestralLoops() const { return m_loops; }
+    const ReferenceAnalysisCounts &references() const { return m_references; }
+    // The Families list's last row is a checked Everyone Else row: the report lists every record.
+    bool listsAllRecords() const;
 
 private:
     bool keepGoing();
@@ -53,6 +57,7 @@ private:
     std::function<void(const QString &)> m_warn;
     SectionBuildResult m_sections;
     AncestralLoops m_loops;
+    ReferenceAnalysisCounts m_references;
     int m_familyShareLeft = 0;
     int m_checks = 0;
 };
