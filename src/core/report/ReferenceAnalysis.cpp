@@ -171,13 +171,50 @@ private:
             Structure0 *record = findOrCreate(QStringLiteral("UNDEF!") + id, m_counts.undefinedCreated);
             if (record->SText.isEmpty()) {
                 const qsizetype first = id.indexOf(u'@');
-                const QString tag = citingTag(firstLine, id.size());
+                QString tag = citingTag(firstLine, id.size());
+                if (tag.isEmpty())
+                    tag = tagOfFirstReference(*citation);
                 const QString label = tag.isEmpty() ? QString() : WithColon(m_texts.customText(tag));
                 record->SText = label + id.mid(first + 1, id.size() - first - 2);
             }
             citation->StructType = QStringLiteral("UNDEF");
             citation->StructLoc = record;
         }
+    }
+
+    // A plain pointer's key does not name its tag: the line that holds the citation's handle does.
+    QString tagOfFirstReference(const Citation &citation)
+    {
+        const EventRef *ref = citation.EventRefs;
+        if (!ref)
+            return {};
+        const EventList *events = nullptr;
+        if (const Indi *person = ref->SourceIndi())
+            events = &person->EventLines;
+        else if (const Fam *family = ref->SourceFam())
+            events = &family->EventLines;
+        else if (const Citation *owner = ref->SourceCitation(); owner && owner->StructLoc)
+            events = &owner->StructLoc->EventLines;
+        if (!events)
+            return {};
+        const QString handle = QChar(0x1E) + QString::number(citation.Handle);
+        for (const TEventLines &event : *events) {
+            const QStringView lines = event.Lines.view();
+            for (qsizetype at = lines.indexOf(handle); at >= 0; at = lines.indexOf(handle, at + 1)) {
+                const qsizetype end = at + handle.size();
+                if (end < lines.size() && lines[end].isDigit())
+                    continue;
+                // "1 SOUR " + handle: the word before the handle.
+                qsizetype tagEnd = at;
+                while (tagEnd > 0 && lines[tagEnd - 1] == u' ')
+                    --tagEnd;
+                qsizetype tagStart = tagEnd;
+                while (tagStart > 0 && lines[tagStart - 1] != u' ' && lines[tagStart - 1] != CR)
+                    --tagStart;
+                return lines.mid(tagStart, tagEnd - tagStart).toString();
+            }
+        }
+        return {};
     }
 
     Structure0 *findOrCreate(const QString &key, qint64 &created)
