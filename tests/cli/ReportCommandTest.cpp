@@ -81,7 +81,13 @@ TEST(ReportCommand, OutlineListsEverySectionWithLevelIdAndLabel)
                                 QStringLiteral("6\t3\tI1@I3@\t1. Ann Jones"),
                                 QStringLiteral("7\t2\t~TUNCON\tUnconnected Individuals"),
                                 QStringLiteral("8\t3\tI1@I4@\tBob Baker"),
-                                QStringLiteral("9\t1\tB\tBottom of Report"),
+                                QStringLiteral("9\t1\t~HNAME\tIndex of Names"),
+                                QStringLiteral("10\t2\tN+Baker\tBaker"),
+                                QStringLiteral("11\t2\tN+Jones\tJones"),
+                                QStringLiteral("12\t2\tN+Smith\tSmith"),
+                                QStringLiteral("13\t1\t~HHEAD\tFile Information"),
+                                QStringLiteral("14\t2\tHEAD!1\tF1 F.ged"),
+                                QStringLiteral("15\t1\tB\tBottom of Report"),
                                 QString(),
                             }));
 }

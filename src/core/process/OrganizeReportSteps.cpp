@@ -2,6 +2,8 @@
 
 #include "organize/OrganizeState.h"
 #include "model/Model.h"
+#include "model/Names.h"
+#include "report/NameIndex.h"
 #include "texts/CustomTextTable.h"
 
 #include <QSet>
@@ -63,6 +65,7 @@ void OrganizeReportSteps::analyseReferences()
         settings.isInputChecked = sectionSelection().isInputChecked;
         settings.progress = [this] { m_driver->gauge().ProcessEvents(); };
         settings.keepGoing = [this] { return !m_driver->StopRequested(); };
+        FillNameIndex(*m_model, PersonNames(m_driver->texts()));
         m_references = AnalyseReferences(*m_model, m_driver->texts(), settings);
     }
     m_report.analyseReferences();

@@ -1,4 +1,5 @@
 #include "ReportOutline.h"
+#include "ReferenceAnalysis.h"
 
 #include "AncestralLoops.h"
 #include "ReportSections.h"
@@ -235,7 +236,9 @@ void OutlineBuilder::addNameIndex()
 
 void OutlineBuilder::addCitationsOf(const QString &type, const Structure0 &record)
 {
-    const QString prefix = record.SKey.mid(record.SKey.indexOf(u'!') + 1) + u'\r';
+    // A detailed citation's key is the record's key part, the citing tag and value, a carriage return
+    // and the detail lines; a place's is its whole name before the carriage return.
+    const QString prefix = RecordKeyPart(record.SKey);
     QSet<QString> details; // one sub-entry per distinct detail text
     const auto end = m_model.CitationTree.end();
     for (auto at = m_model.CitationTree.LowerBound(prefix); at != end; ++at) {
@@ -243,7 +246,12 @@ void OutlineBuilder::addCitationsOf(const QString &type, const Structure0 &recor
         if (!key.startsWith(prefix))
             break;
         const Citation *citation = at.item();
-        if (!citation || (citation->NumRefs <= 0 && citation->NumHiddenRefs <= 0))
+        if (!citation || !HasCitationDetails(key))
+            continue;
+        // Tied citations name their record; an untied one counts when the details follow the key part.
+        if (citation->StructLoc ? citation->StructLoc != &record : key.at(prefix.size()) != u'\r')
+            continue;
+        if (citation->NumRefs <= 0 && citation->NumHiddenRefs <= 0)
             continue;
         if (details.contains(citation->CText))
             continue;

@@ -13,6 +13,8 @@ class Model;
 class ReportOutline;
 class ReportOutput;
 class TextSource;
+struct Citation;
+struct EventRef;
 struct Indi;
 struct ReportIndiRec;
 struct ReportSectionRec;
@@ -57,6 +59,8 @@ public:
     void WritePersonEntry(const QString &sectionId);
     void WriteNameIndexSection(const QString &sectionId);
     void WriteRecordSection(const QString &sectionId);
+    // The list of what refers to a citation, linked back with the referrers' numbers (sorted once per report).
+    void WriteReferenceList(Citation &citation, int indent = 0, int styleOffset = 0);
 
     const SectionLabels &labels() const { return m_labels; }
     // The section id prefix of a family number and id.
@@ -73,6 +77,11 @@ private:
     void writeContentsEntries();
     void writeContentsLinks();
     void writeLoopListing(int n);
+    // Record sections (RecordSections.cpp).
+    void writeRecordEntry(const QString &sectionId, const QString &type);
+    void writeCitationSection(const QString &type, const QString &citationKey);
+    void writeRecordLines(QStringView lines, int indent, int styleOffset, const QString &title);
+    QString referrerNumber(const EventRef &ref) const;
 
     Model &m_model;
     const TextSource &m_texts;

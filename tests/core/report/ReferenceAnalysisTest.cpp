@@ -1,3 +1,4 @@
+#include "BadRecordsInput.h"
 #include "TestSupport.h"
 
 #include "model/Model.h"
@@ -206,17 +207,7 @@ TEST_F(ReferenceAnalysisTest, HeadersOfSeveralInputsKeepKeyOrder)
 // forty jurisdictions or none, a note of a mebibyte and a source cited a hundred thousand times.
 TEST_F(ReferenceAnalysisTest, BadDataIsAnalysedInFull)
 {
-    QByteArray input = "0 HEAD\n1 CHAR ASCII\n0 @F1@ FAM\n1 WIFE @I1@\n0 @I1@ INDI\n1 NAME Ann /Day/\n1 FAMS @F1@\n1 NOTE @N404@\n1 NOTE @BIG@\n1 NOTE @BIG@\n";
-    QByteArray deep = "1 RESI\n2 PLAC ";
-    for (int i = 40; i >= 1; --i)
-        deep += "Level " + QByteArray::number(i) + (i > 1 ? ", " : "\n");
-    input += deep + "1 EVEN\n2 PLAC ,\n";
-    for (int i = 0; i < 100000; ++i)
-        input += "1 SOUR @S1@\n";
-    input += "0 @S1@ SOUR\n1 TITL Much cited\n0 @N1@ NOTE self\n1 NOTE @N1@\n0 @BIG@ NOTE " + QByteArray(200, 'x') + "\n";
-    for (int i = 0; i < 5000; ++i)
-        input += "1 CONC " + QByteArray(200, 'y') + "\n";
-    input += "0 TRLR\n";
+    const QByteArray input = BadRecordsInput();
     load({input});
     const ReferenceAnalysisCounts counts = analyse({s("1@I1@")});
     EXPECT_FALSE(counts.stopped);

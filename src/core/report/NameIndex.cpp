@@ -1,0 +1,36 @@
+#include "NameIndex.h"
+
+#include "model/Model.h"
+#include "model/Names.h"
+
+#include <QHash>
+
+namespace telvor {
+
+void FillNameIndex(Model &model, const PersonNames &names)
+{
+    // A person's surnames are the same on each of his lines.
+    QHash<const Indi *, QList<NameIndexName>> known;
+    QHash<QString, NameIndexDataRec *> entries;
+    for (const ReportSectionRec *section = model.FirstReportSection; section; section = section->NextReportSection) {
+        for (ReportIndiRec *line = section->FirstReportLineLoc; line; line = line->NextLineLoc) {
+            Indi *person = line->Loc;
+            if (!person)
+                continue;
+            auto found = known.constFind(person);
+            if (found == known.cend())
+                found = known.insert(person, names.NameIndexNames(*person));
+            for (const NameIndexName &name : *found) {
+                NameIndexDataRec *&entry = entries[name.Surname];
+                if (!entry) {
+                    entry = model.FindOrCreateNameIndexEntry(name.Surname.toUpper() + QChar(0x1E) + name.Surname);
+                    entry->NameIndexed = name.Surname;
+                }
+                entry->XRefList.append({person, name.NameNum, line});
+                entry->IsSorted = false;
+            }
+        }
+    }
+}
+
+} // namespace telvor

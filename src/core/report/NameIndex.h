@@ -1,0 +1,14 @@
+#pragma once
+
+namespace telvor {
+
+class Model;
+class PersonNames;
+
+// Fills the report's name index from its lines: every line that places a person adds one reference
+// per name of the person under that name's surname (the no-surname text when it has none), and one
+// under each married surname the person does not already have. Entries are keyed by the surname in
+// upper case + U+001E + the surname as written, so spellings that differ in case stay apart but together.
+void FillNameIndex(Model &model, const PersonNames &names);
+
+} // namespace telvor

@@ -1,0 +1,111 @@
+// The name index: one section per surname spelling, each person's appearances on one line.
+#include "ReportOutline.h"
+#include "ReportOutput.h"
+#include "ReportStyles.h"
+#include "ReportWriter.h"
+#include "model/DateFormatting.h"
+#include "model/Model.h"
+#include "model/Names.h"
+#include "texts/TextSource.h"
+
+#include <QCollator>
+#include <QLocale>
+
+#include <algorithm>
+
+namespace telvor {
+
+namespace {
+
+constexpr QChar FieldSeparator = QChar(0x1E);
+const QString FourBlanks = QStringLiteral("    ");
+
+QString indexKey(const QString &surname) { return surname.toUpper() + FieldSeparator + surname; }
+
+// Sorted once per report: by the name shown, then in the order the references were made.
+void sortReferences(NameIndexDataRec &entry, const PersonNames &names)
+{
+    if (entry.IsSorted)
+        return;
+    // Made once: a collator is costly to make and the index has a section per surname.
+    static const QCollator collator = [] {
+        QCollator made{QLocale()};
+        made.setCaseSensitivity(Qt::CaseInsensitive);
+        return made;
+    }();
+    std::vector<std::pair<QString, qsizetype>> keys;
+    keys.reserve(size_t(entry.XRefList.size()));
+    for (qsizetype i = 0; i < entry.XRefList.size(); ++i) {
+        const IndiReportIndi &ref = entry.XRefList[i];
+        keys.emplace_back(names.FullName(*ref.IndiLoc, ref.NameNum), i);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [&collator](const auto &a, const auto &b) {
+        return collator.compare(a.first, b.first) < 0;
+    });
+    QList<IndiReportIndi> sorted;
+    sorted.reserve(entry.XRefList.size());
+    for (const auto &key : keys)
+        sorted.append(entry.XRefList[key.second]);
+    entry.XRefList.swap(sorted);
+    entry.IsSorted = true;
+}
+
+} // namespace
+
+void ReportWriter::WriteNameIndexSection(const QString &id)
+{
+    m_output.BeginLocation(id);
+    const QString surname = id.mid(2);
+    const QString key = indexKey(surname);
+    auto at = m_model.NameIndexTree.LowerBound(key);
+    if (at == m_model.NameIndexTree.end())
+        return;
+    NameIndexDataRec *entry = *at;
+    const QString entryKey = at.key();
+
+    // Initial letters are set apart: a blank line before the first surname of each letter.
+    const SectionList &sections = m_outline.sections();
+    const int position = sections.SectionIndexOf(id);
+    const QString previous = position > 0 ? sections.at(position - 1) : QString();
+    const bool newLetter = !previous.startsWith(QStringLiteral("N+")) ||
+                           indexKey(previous.mid(2)).left(1) != entryKey.left(1);
+    if (newLetter)
+        m_output.AddText(QString(), TextStyle::Normal, ParagraphStyle::FirstLevel);
+    m_output.AddText(entry->NameIndexed, TextStyle::Name, ParagraphStyle::FirstLevel);
+
+    const PersonNames names(m_texts);
+    sortReferences(*entry, names);
+    const bool years = m_texts.isCustomTextPrinted(QStringLiteral("~XNIYRS"));
+    const Indi *lastPerson = nullptr;
+    QString lastName;
+    for (const IndiReportIndi &ref : std::as_const(entry->XRefList)) {
+        const Indi *person = ref.IndiLoc;
+        if (!person || !ref.ReportIndiLoc)
+            continue;
+        const QString name = names.FullName(*person, ref.NameNum);
+        const QString number = LineNumber(*ref.ReportIndiLoc);
+        if (person == lastPerson && name == lastName) {
+            m_output.AddText(QStringLiteral(", "), TextStyle::Normal);
+            writeLink(number, LineSectionId(*ref.ReportIndiLoc), TextStyle::Jump);
+            continue;
+        }
+        lastPerson = person;
+        lastName = name;
+        m_output.AddText(FourBlanks, TextStyle::Normal, ParagraphStyle::FirstLevel);
+        writeLink(name.isEmpty() ? surname : name, QStringLiteral("I") + person->IndiKey,
+                  person->FamC ? TextStyle::Jump : TextStyle::SubHeadingJump);
+        if (years) {
+            const QString life = lifeYearsText(person->Birthdate, person->Deathdate, m_texts);
+            if (!life.isEmpty())
+                m_output.AddText(QStringLiteral(" (") + life + u')', TextStyle::Normal);
+        }
+        m_output.AddText(FourBlanks + number, TextStyle::Normal);
+    }
+
+    // The index ends with a separator after its last surname.
+    ++at;
+    if (at == m_model.NameIndexTree.end())
+        m_output.AddSeparator();
+}
+
+} // namespace telvor
