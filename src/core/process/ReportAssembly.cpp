@@ -76,6 +76,7 @@ ReportWriter ReportAssembly::writer()
     Q_ASSERT(m_driver && m_output && m_loops);
     ReportFacts facts;
     facts.todayDisplayText = m_driver->today().todayDisplayText;
+    facts.todayDateKey = m_driver->today().todayDateKey;
     const OrganizeState &state = m_state;
     facts.sectionId = [&state](int famNum, const QString &famId) { return state.BuildSectionID(famNum, famId); };
     const double seconds = m_processingSeconds;

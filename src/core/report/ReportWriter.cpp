@@ -3,6 +3,7 @@
 #include "ReportWriter.h"
 
 #include "MainPeople.h"
+#include "PersonEntry.h"
 #include "ReportOutline.h"
 #include "ReportOutput.h"
 #include "ReportStyles.h"
@@ -40,6 +41,15 @@ ReportWriter::ReportWriter(Model &model, const TextSource &texts, ReportOutput &
     : m_model(model), m_texts(texts), m_output(output), m_outline(outline), m_loops(loops), m_facts(std::move(facts)),
       m_labels(model, texts, outline)
 {
+}
+
+ReportWriter::~ReportWriter() = default;
+
+void ReportWriter::WritePersonEntry(const QString &id)
+{
+    if (!m_personEntries)
+        m_personEntries = std::make_unique<PersonEntryWriter>(m_model, m_texts, m_output, m_labels, m_facts.todayDateKey);
+    m_personEntries->WritePersonEntry(id);
 }
 
 QString ReportWriter::BuildSectionID(int famNum, const QString &famId) const

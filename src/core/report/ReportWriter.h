@@ -5,12 +5,14 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 
 namespace telvor {
 
 class AncestralLoops;
 class Model;
 class ReportOutline;
+class PersonEntryWriter;
 class ReportOutput;
 class TextSource;
 struct Citation;
@@ -23,6 +25,7 @@ struct ReportSectionRec;
 // this run and this program that the header and the trailer show.
 struct ReportFacts {
     QString todayDisplayText; // the header's date
+    QString todayDateKey;     // today as a stored date, for ages of the living and the future check
     QString userName;         // the header's "Prepared by" name; may be empty
     // The section id prefix for a family number and id (the numbering settings); FamID + "-" when not set.
     std::function<QString(int famNum, const QString &famId)> sectionId;
@@ -43,6 +46,7 @@ class ReportWriter {
 public:
     ReportWriter(Model &model, const TextSource &texts, ReportOutput &output, const ReportOutline &outline,
                  const AncestralLoops &loops, ReportFacts facts);
+    ~ReportWriter();
 
     void WriteSection(const QString &sectionId);
 
@@ -54,9 +58,9 @@ public:
     void WriteLoopsSection(const QString &sectionId);
     void WriteTrailer();
 
-    // The person entries, the name index and the record sections have writers of their own to come;
-    // until then each writes the line that names its section.
     void WritePersonEntry(const QString &sectionId);
+    // The name index and the record sections have writers of their own to come; until then each
+    // writes the line that names its section.
     void WriteNameIndexSection(const QString &sectionId);
     void WriteRecordSection(const QString &sectionId);
     // The list of what refers to a citation, linked back with the referrers' numbers (sorted once per report).
@@ -90,6 +94,7 @@ private:
     const AncestralLoops &m_loops;
     ReportFacts m_facts;
     SectionLabels m_labels;
+    std::unique_ptr<PersonEntryWriter> m_personEntries; // made at the first entry
 };
 
 } // namespace telvor

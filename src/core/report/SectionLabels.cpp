@@ -41,26 +41,29 @@ QString SectionLabels::CustomRecordTypeLabel(const QString &type) const
     return text + u' ' + m_texts.customText(QStringLiteral("~HDETA"));
 }
 
+QString SectionLabels::LinePrefix(const ReportIndiRec &line) const
+{
+    const ReportSectionRec *section = line.ReportSection;
+    if (line.Depth <= 0 || (section && section->SectionType == SectionType::Unconnected))
+        return {};
+    const int role = line.SpouseNum;
+    if (role == LineRole::HeadSpouse || role == LineRole::FirstSpouse)
+        return m_texts.customText(QStringLiteral("~T1M")) + u' ';
+    if (role == LineRole::SpousePartner)
+        return m_texts.customText(QStringLiteral("~T1SM")) + u' ';
+    if (role == LineRole::SpouseRepeated)
+        return m_texts.customText(QStringLiteral("~T1S")) + u' ';
+    if (role == LineRole::RepeatedDescendant)
+        return m_texts.customText(QStringLiteral("~T1R")) + u' ';
+    if (role != LineRole::Descendant)
+        return m_texts.customText(QStringLiteral("~T1S1")).replace(u'#', QString::number(role)) + u' ';
+    return QString::number(line.ChildNum) + QStringLiteral(". ");
+}
+
 QString SectionLabels::personLineLabel(const ReportIndiRec &line) const
 {
     const PersonNames names(m_texts);
-    QString label;
-    const ReportSectionRec *section = line.ReportSection;
-    if (line.Depth > 0 && !(section && section->SectionType == SectionType::Unconnected)) {
-        const int role = line.SpouseNum;
-        if (role == LineRole::HeadSpouse || role == LineRole::FirstSpouse)
-            label = m_texts.customText(QStringLiteral("~T1M")) + u' ';
-        else if (role == LineRole::SpousePartner)
-            label = m_texts.customText(QStringLiteral("~T1SM")) + u' ';
-        else if (role == LineRole::SpouseRepeated)
-            label = m_texts.customText(QStringLiteral("~T1S")) + u' ';
-        else if (role == LineRole::RepeatedDescendant)
-            label = m_texts.customText(QStringLiteral("~T1R")) + u' ';
-        else if (role != LineRole::Descendant)
-            label = m_texts.customText(QStringLiteral("~T1S1")).replace(u'#', QString::number(role)) + u' ';
-        else
-            label = QString::number(line.ChildNum) + QStringLiteral(". ");
-    }
+    QString label = LinePrefix(line);
     if (line.Loc)
         label += names.FullName(*line.Loc);
     const ReportIndiRec *next = line.NextLineLoc;

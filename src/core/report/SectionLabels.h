@@ -23,6 +23,9 @@ public:
     // The report line an entry id names ("I" + person key, and its number unless it is the person's
     // primary line), or nullptr.
     ReportIndiRec *FindReportLine(const QString &sectionId) const;
+    // What a line's heading puts before the name: the marriage prefix of its role, or a child's number
+    // and ". "; empty at depth 0 and in the unconnected section.
+    QString LinePrefix(const ReportIndiRec &line) const;
     // The label of a record type's heading that has no text of its own ("~H_CUSTOM"): the type's
     // display text without a closing punctuation mark, and the text of ~HDETA.
     QString CustomRecordTypeLabel(const QString &type) const;

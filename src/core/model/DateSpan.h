@@ -1,0 +1,52 @@
+#pragma once
+
+#include "DateInterval.h"
+
+#include <QString>
+#include <QStringView>
+
+namespace telvor {
+
+class TextSource;
+
+// A length of time packed as years·10000 + months·100 + days (1y 2m 3d is 10203); negative when the
+// first date lies before the second; DayBounds::Unknown when it cannot be known.
+struct DateSpan {
+    int least = DayBounds::Unknown;
+    int most = DayBounds::Unknown;
+    bool isKnown() const { return least != DayBounds::Unknown || most != DayBounds::Unknown; }
+    bool operator==(const DateSpan &) const = default;
+};
+
+// What a span is measured from, which decides its wording: B the person's birth (an age), D a burial,
+// cremation or probate after death, E another event after death, L M P R a marriage, V a divorce,
+// W a spouse's death.
+enum class SpanKind : char { B = 'B', D = 'D', E = 'E', L = 'L', M = 'M', P = 'P', R = 'R', V = 'V', W = 'W' };
+
+// The packed difference x − y of two day values (year·10000 + month·100 + day), with the borrows of
+// the subtraction turned into whole months and years.
+int NormaliseDayDifference(int x, int y);
+
+// The least and most difference between two stored date values, from their day bounds. Each argument
+// position remembers the last value it converted, since one birth or death date is compared with many
+// events in a row.
+class DateDifference {
+public:
+    DateSpan operator()(QStringView a, QStringView b);
+
+private:
+    struct Cache {
+        QString value;
+        DayBounds bounds;
+        bool filled = false;
+    };
+    static const DayBounds &boundsOf(Cache &cache, QStringView value);
+    Cache m_first;
+    Cache m_second;
+};
+
+// The wording of a span with the units and words of the keyed texts: "age 30", "at most 2y after death",
+// "age 3 to 5d". Empty when both ends are unknown.
+QString SpanText(int least, int most, SpanKind kind, const TextSource &texts);
+
+} // namespace telvor

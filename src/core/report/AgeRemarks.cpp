@@ -1,0 +1,255 @@
+#include "AgeRemarks.h"
+
+#include "FactWriter.h"
+#include "ReportStyles.h"
+#include "model/DateKey.h"
+#include "model/Names.h"
+#include "model/Records.h"
+#include "texts/TextSource.h"
+
+#include <algorithm>
+
+namespace telvor {
+
+namespace {
+
+bool isOneOf(const QString &tag, std::initializer_list<QStringView> tags)
+{
+    return std::find(tags.begin(), tags.end(), QStringView(tag)) != tags.end();
+}
+
+bool diedBefore(const Indi &person, QStringView date) { return IsDateBefore(person.Deathdate, date); }
+
+} // namespace
+
+bool IsDateBefore(QStringView a, QStringView b)
+{
+    return isUsableDate(a) && isUsableDate(b) && a.compare(b) < 0;
+}
+
+AgeRemarks::AgeRemarks(const TextSource &texts, FactWriter &facts, const ReportSettings &settings, QString todayKey)
+    : m_texts(texts), m_facts(facts), m_settings(settings), m_todayKey(std::move(todayKey)), m_names(texts)
+{
+}
+
+void AgeRemarks::WriteProblem(const QString &key)
+{
+    if (m_settings.showDataProblems && m_texts.isCustomTextPrinted(key))
+        m_facts.Text(m_settings.dataProblemMarker + m_texts.customText(key) + u'.', TextStyle::Message);
+}
+
+bool AgeRemarks::CheckEvent(const QString &prefix, QStringView eventDate, QStringView referenceDate, bool withChecks,
+                            SpanKind kind)
+{
+    if (!isUsableDate(eventDate) || !isUsableDate(referenceDate))
+        return false;
+    const DateSpan span = m_difference(eventDate, referenceDate);
+    if (!span.isKnown())
+        return false;
+    constexpr int unknown = DayBounds::Unknown;
+    int least = span.least;
+    int most = span.most;
+    // A span that crosses zero is read as "not before".
+    if (kind == SpanKind::L) {
+        if (least < 0 && most >= 0 && most != unknown)
+            most = -1;
+    } else if (least < 0 && most >= 0) {
+        least = 0;
+    }
+    m_facts.Text(prefix + SpanText(least, most, kind, m_texts), TextStyle::Normal + m_facts.styleOffset());
+    if (!withChecks || !m_settings.showDataProblems)
+        return true;
+    if (!m_todayKey.isEmpty() && QStringView(m_todayKey).compare(eventDate) < 0)
+        WriteProblem(QStringLiteral("~PFUTURE"));
+    const bool leastKnown = least != unknown;
+    switch (kind) {
+    case SpanKind::B:
+        if (most < 0)
+            WriteProblem(QStringLiteral("~PBIRT"));
+        else if (leastKnown && least > m_settings.oldAgeEncoded)
+            WriteProblem(QStringLiteral("~POLD"));
+        break;
+    case SpanKind::D:
+        if (most < 0)
+            WriteProblem(QStringLiteral("~PDEATB"));
+        else if (leastKnown && least > 9999)
+            WriteProblem(QStringLiteral("~PDEATL"));
+        break;
+    case SpanKind::E:
+        if (most < 0)
+            WriteProblem(QStringLiteral("~PDEATB"));
+        break;
+    case SpanKind::L:
+        if (leastKnown && least >= 0)
+            WriteProblem(QStringLiteral("~PMARRA"));
+        break;
+    case SpanKind::R:
+        if (most < 0)
+            WriteProblem(QStringLiteral("~PMARR"));
+        break;
+    default:
+        break;
+    }
+    return true;
+}
+
+AgeRemarks::Marriage AgeRemarks::FindMarriageInForce(const Indi &person, QStringView date, bool takeLaterMarriage)
+{
+    Marriage candidate;
+    for (const TIndiFam *link = person.FamS; link; link = link->NextFamLink) {
+        Fam *family = link->LinkToFam;
+        if (!family)
+            continue;
+        const QStringView married = family->MarriageDate;
+        if (!isUsableDate(married)) {
+            candidate = {};
+            continue;
+        }
+        if (IsDateBefore(married, date)) {
+            candidate = {family, OtherSpouse(link)};
+            const QStringView divorced = family->DivorceDate;
+            if (isUsableDate(divorced) && !IsDateBefore(divorced, date))
+                break;
+            continue;
+        }
+        if (takeLaterMarriage)
+            candidate = {family, OtherSpouse(link)};
+        break;
+    }
+    return candidate;
+}
+
+void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int options)
+{
+    const PersonNames &names = m_names;
+    const int normal = TextStyle::Normal + m_facts.styleOffset();
+    const bool usable = isUsableDate(date);
+    Marriage marriage;
+    if (usable && (options & (MarriageInForce | SpouseGiven | SpouseFull)))
+        marriage = FindMarriageInForce(person, date);
+    QString separator = QStringLiteral(", ");
+    bool followed = false;
+    if (options & Name) {
+        const QString number = PersonReference(person);
+        if (!number.isEmpty()) {
+            m_facts.Link(names.FullName(person), u'I' + person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
+            m_facts.Text(u' ' + number, normal);
+        } else {
+            m_facts.Text(u' ' + names.FullName(person), normal);
+        }
+        separator = QStringLiteral(" (");
+    }
+    if ((options & Age) && usable) {
+        bool wrote = false;
+        if (diedBefore(person, date))
+            wrote = CheckEvent(separator, date, person.Deathdate, false, SpanKind::E);
+        else
+            wrote = CheckEvent(separator, date, person.Birthdate, false, SpanKind::B);
+        if (wrote) {
+            followed = true;
+            separator = QStringLiteral(", ");
+        }
+    }
+    if ((options & MarriageInForce) && marriage.family && marriage.spouse && !diedBefore(person, date)) {
+        const Fam &family = *marriage.family;
+        const Indi &spouse = *marriage.spouse;
+        bool wrote = false;
+        if (IsDateBefore(family.DivorceDate, date)) {
+            wrote = CheckEvent(separator, date, family.DivorceDate, false, SpanKind::V);
+        } else if (diedBefore(spouse, date)) {
+            wrote = CheckEvent(separator, date, spouse.Deathdate, false, SpanKind::W);
+        } else if (CheckEvent(separator, date, family.MarriageDate, false, SpanKind::R)) {
+            wrote = true;
+            m_facts.Text(u' ' + m_texts.customText(QStringLiteral("~WTO")) + u' ', normal);
+            const QString target = u'I' + spouse.IndiKey;
+            const int link = TextStyle::Jump + m_facts.styleOffset();
+            if (options & SpouseFull) {
+                m_facts.Link(names.FullName(spouse), target, link);
+                const QString number = PersonReference(spouse);
+                if (!number.isEmpty())
+                    m_facts.Text(u' ' + number, normal);
+            } else {
+                m_facts.Link(names.GivenNames(spouse), target, link);
+            }
+            if ((options & SpouseAge) && CheckEvent(QStringLiteral(" ("), date, spouse.Birthdate, false, SpanKind::B))
+                m_facts.Text(QStringLiteral(")"), normal);
+        }
+        followed = followed || wrote;
+    }
+    if ((options & Name) && followed)
+        m_facts.Text(QStringLiteral(")"), normal);
+}
+
+void AgeRemarks::WriteMarriageRemark(const Indi *spouse, const Fam &family, QStringView date, const QString &tag)
+{
+    if (!spouse && family.Spou)
+        spouse = family.Spou->LinkToIndi;
+    const Indi *partner = nullptr;
+    for (const TIndiFam *link = family.Spou; link; link = link->NextIndiLink) {
+        if (link->LinkToIndi && link->LinkToIndi != spouse) {
+            partner = link->LinkToIndi;
+            break;
+        }
+    }
+    const int normal = TextStyle::Normal + m_facts.styleOffset();
+    const auto word = [&](const char *key) { return u' ' + m_texts.customText(QString::fromLatin1(key)); };
+    if (spouse)
+        WritePersonRemark(*spouse, date, Name | Age);
+    if (tag == u"MARR") {
+        if (IsDateBefore(family.DivorceDate, date)) {
+            CheckEvent(QStringLiteral(" "), date, family.DivorceDate, false, SpanKind::V);
+            if (partner)
+                m_facts.Text(word("~WFROM"), normal);
+        } else if (partner && ((spouse && diedBefore(*spouse, date)) || diedBefore(*partner, date))) {
+            m_facts.Text(word("~WAND"), normal);
+        } else if (IsDateBefore(family.MarriageDate, date)) {
+            CheckEvent(QStringLiteral(" "), date, family.MarriageDate, false, SpanKind::R);
+            if (partner)
+                m_facts.Text(word("~WTO"), normal);
+        } else if (partner && family.Married) {
+            m_facts.Text(word("~TMARR") + word("~WTO"), normal);
+        }
+    } else if (partner) {
+        m_facts.Text(word("~WTO"), normal);
+    }
+    if (partner) {
+        m_facts.Text(QStringLiteral(" "), normal);
+        WritePersonRemark(*partner, date, Name | Age);
+    }
+}
+
+void AgeRemarks::WriteEventRemark(const Indi &person, QStringView date, const QString &tag, const Indi *other)
+{
+    if (tag == u"BIRT" || !isUsableDate(date))
+        return;
+    const QString comma = QStringLiteral(", ");
+    if (isOneOf(tag, {u"BAPL", u"CONL", u"ENDL", u"SLGC", u"SLGS"})) {
+        CheckEvent(comma, date, person.Deathdate, true, SpanKind::E);
+        return;
+    }
+    const bool isDeath = tag == u"DEAT" || tag.startsWith(u"ALT-DEAT");
+    if (!isDeath && IsDateBefore(person.Deathdate, date)) {
+        const bool afterDeath = isOneOf(tag, {u"BURI", u"CREM", u"PROB"});
+        CheckEvent(comma, date, person.Deathdate, true, afterDeath ? SpanKind::D : SpanKind::E);
+        return;
+    }
+    CheckEvent(comma, date, person.Birthdate, true, SpanKind::B);
+    const bool engagement = isOneOf(tag, {u"ENGA", u"MARB", u"MARC", u"MARL", u"MARS"});
+    const Marriage marriage = FindMarriageInForce(person, date, engagement);
+    if (!marriage.family || diedBefore(person, date))
+        return;
+    const Fam &family = *marriage.family;
+    if (IsDateBefore(family.DivorceDate, date)) {
+        CheckEvent(comma, date, family.DivorceDate, true, SpanKind::V);
+    } else if (marriage.spouse && diedBefore(*marriage.spouse, date)) {
+        CheckEvent(comma, date, marriage.spouse->Deathdate, true, SpanKind::W);
+    } else if (CheckEvent(comma, date, family.MarriageDate, true, engagement ? SpanKind::L : SpanKind::R)
+               && marriage.spouse) {
+        m_facts.Text(u' ' + m_texts.customText(QStringLiteral("~WTO")) + u' ', TextStyle::Normal);
+        m_facts.Link(m_names.GivenNames(*marriage.spouse), u'I' + marriage.spouse->IndiKey, TextStyle::Jump);
+        if (other && other != marriage.spouse)
+            WriteProblem(QStringLiteral("~PNWIFE"));
+    }
+}
+
+} // namespace telvor

@@ -1,0 +1,128 @@
+#include "EventFacts.h"
+
+#include "model/Model.h"
+
+#include <algorithm>
+
+namespace telvor {
+
+namespace {
+
+constexpr QChar HandleMark = QChar(0x1E);
+
+bool isOneOf(QStringView tag, std::initializer_list<QStringView> tags)
+{
+    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+}
+
+// The tag an alternate stands for: "ALT-BIRT-2" is an alternate birth.
+QStringView baseTag(QStringView tag)
+{
+    if (!tag.startsWith(u"ALT-"))
+        return tag;
+    const QStringView rest = tag.mid(4);
+    const qsizetype dash = rest.indexOf(u'-');
+    return dash < 0 ? rest : rest.first(dash);
+}
+
+// The cited record's number, padded so that the categories sort by it as text.
+QString citedNumber(const EventLine &line, const Model &model)
+{
+    const qsizetype detail = line.link.indexOf(QChar(0x1F));
+    bool ok = false;
+    const qint64 handle = QStringView(line.link).first(detail < 0 ? line.link.size() : detail).toLongLong(&ok);
+    const Citation *citation = ok ? model.CitationByHandle(handle) : nullptr;
+    const qint64 number = citation ? citation->Handle : 0;
+    return QStringLiteral("%1").arg(number, 10, 10, QChar(u'0'));
+}
+
+} // namespace
+
+EventLine ParseEventLine(QStringView line)
+{
+    EventLine parsed;
+    const qsizetype firstBlank = line.indexOf(u' ');
+    if (firstBlank < 0)
+        return parsed;
+    parsed.level = line.first(firstBlank).toInt();
+    const QStringView rest = line.mid(firstBlank + 1);
+    const qsizetype secondBlank = rest.indexOf(u' ');
+    parsed.tag = (secondBlank < 0 ? rest : rest.first(secondBlank)).toString();
+    if (secondBlank < 0)
+        return parsed;
+    const QStringView value = rest.mid(secondBlank + 1);
+    if (value.startsWith(HandleMark))
+        parsed.link = value.mid(1).toString();
+    else
+        parsed.value = value.toString();
+    return parsed;
+}
+
+std::vector<EventLine> ParseEventLines(QStringView lines)
+{
+    std::vector<EventLine> parsed;
+    for (const QStringView line : lines.tokenize(u'\r'))
+        parsed.push_back(ParseEventLine(line));
+    return parsed;
+}
+
+QStringView FirstEventTag(QStringView lines)
+{
+    const qsizetype end = lines.indexOf(u'\r');
+    const QStringView first = end < 0 ? lines : lines.first(end);
+    const qsizetype a = first.indexOf(u' ');
+    if (a < 0)
+        return {};
+    const QStringView rest = first.mid(a + 1);
+    const qsizetype b = rest.indexOf(u' ');
+    return b < 0 ? rest : rest.first(b);
+}
+
+QString EventCategory(QStringView lines, const Model &model)
+{
+    const QStringView tag = baseTag(FirstEventTag(lines));
+    if (isOneOf(tag, {u"NAME", u"SEX"}))
+        return QStringLiteral("A");
+    if (tag == u"BIRT")
+        return QStringLiteral("B");
+    if (tag == u"DEAT")
+        return QStringLiteral("F");
+    if (isOneOf(tag, {u"CREM", u"BURI", u"PROB"}))
+        return QStringLiteral("G");
+    if (isOneOf(tag, {u"BAPL", u"CONL", u"ENDL", u"SLGC", u"SLGS"}))
+        return QStringLiteral("L");
+    if (tag == u"NOTE")
+        return QStringLiteral("N");
+    if (tag == u"OBJE" || tag == u"SOUR") {
+        const qsizetype end = lines.indexOf(u'\r');
+        const EventLine first = ParseEventLine(end < 0 ? lines : lines.first(end));
+        return (tag == u"OBJE" ? u'O' : u'S') + citedNumber(first, model);
+    }
+    return QStringLiteral("E");
+}
+
+void AddEventLine(const QString &category, const QString &sortDate, const QString &lines,
+                  std::vector<TSortEventLines> &list)
+{
+    TSortEventLines item;
+    const bool undated = sortDate.isEmpty() || sortDate.startsWith(u'(');
+    item.Sort1 = category == u"E" && undated ? QStringLiteral("D") : category;
+    item.SDate = sortDate;
+    item.SNum = int(list.size());
+    item.Lines = lines;
+    list.push_back(std::move(item));
+}
+
+bool SortEventFacts(const TSortEventLines &a, const TSortEventLines &b)
+{
+    // Categories are capital letters and digits, whose code order is their collation order too.
+    if (const int c = QString::compare(a.Sort1, b.Sort1); c != 0)
+        return c < 0;
+    if (a.Sort1 != u"B" && a.Sort1 != u"F") {
+        if (const int c = QString::compare(a.SDate, b.SDate); c != 0)
+            return c < 0;
+    }
+    return a.SNum < b.SNum;
+}
+
+} // namespace telvor

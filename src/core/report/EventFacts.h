@@ -1,0 +1,43 @@
+#pragma once
+
+#include "model/Records.h"
+
+#include <QString>
+#include <QStringView>
+
+#include <vector>
+
+namespace telvor {
+
+class Model;
+
+// One GEDCOM line of a stored event: "level tag [value]", or a pointer line whose value is the
+// U+001E handle mark and a citation handle, optionally followed by U+001F and its extra detail lines.
+struct EventLine {
+    int level = 0;
+    QString tag;
+    QString value;
+    QString link; // the citation handle (and its U+001F details) of a pointer line; empty otherwise
+    bool hasLink() const { return !link.isEmpty(); }
+};
+
+// The lines of a stored event, split at their carriage returns.
+std::vector<EventLine> ParseEventLines(QStringView lines);
+EventLine ParseEventLine(QStringView line);
+// The tag of an event's first line.
+QStringView FirstEventTag(QStringView lines);
+
+// The sort category of a person's own event ("A" name and sex, "B" births, "E" other events, "F" deaths,
+// "G" burials, "L" church ordinances, "N" notes, "O"/"S" + the cited record's number for objects and
+// sources). `model` turns a pointer line's handle into its record's number.
+QString EventCategory(QStringView lines, const Model &model);
+
+// Appends an event to an entry's sort list; an undated "E" event (empty date or a phrase) becomes "D".
+void AddEventLine(const QString &category, const QString &sortDate, const QString &lines,
+                  std::vector<TSortEventLines> &list);
+
+// The order of an entry's events: by category; within a category other than births and deaths by
+// sort date; then in the order they were added.
+bool SortEventFacts(const TSortEventLines &a, const TSortEventLines &b);
+
+} // namespace telvor

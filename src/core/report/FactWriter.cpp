@@ -1,0 +1,307 @@
+#include "FactWriter.h"
+
+#include "ReportOutput.h"
+#include "ReportStyles.h"
+#include "model/DateFormatting.h"
+#include "texts/ReportSettings.h"
+#include "texts/TextSource.h"
+#include "texts/TextUtils.h"
+
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+
+namespace telvor {
+
+namespace {
+
+bool isOneOf(const QString &tag, std::initializer_list<QStringView> tags)
+{
+    return std::find(tags.begin(), tags.end(), QStringView(tag)) != tags.end();
+}
+
+constexpr std::array<QStringView, 5> AddressStarts = {u"http://", u"https://", u"ftp://", u"mailto:", u"www."};
+
+bool endsAddress(QChar c)
+{
+    return c == u' ' || c == u'"' || c == u'\'' || c == u'(' || c == u')' || c == u'<' || c == u'>';
+}
+
+} // namespace
+
+FactWriter::FactWriter(const TextSource &texts, ReportOutput &output) : m_texts(texts), m_output(output) {}
+
+int FactWriter::IndentOfDepth(int depth) { return depth > 14 ? (depth - 5) % 10 + 5 : std::max(depth, 0); }
+
+void FactWriter::Reset(int indentLevel)
+{
+    m_indent = indentLevel;
+    m_extra = 0;
+    m_styleOffset = 0;
+    m_mutingLevel = NoMuting;
+    m_nextParagraph = -1;
+    m_fullStopOwed = false;
+}
+
+void FactWriter::MuteUnprintedTag(const QString &tag, int level)
+{
+    if (m_mutingLevel != NoMuting && level <= m_mutingLevel) {
+        m_mutingLevel = NoMuting;
+        m_styleOffset = 0;
+    }
+    if (m_mutingLevel == NoMuting && !m_texts.isCustomTextPrinted(tag)) {
+        m_mutingLevel = level;
+        m_styleOffset = TextStyle::MutedOffset;
+    }
+}
+
+void FactWriter::FlushFullStop()
+{
+    if (m_fullStopOwed) {
+        m_fullStopOwed = false;
+        m_output.AddPunctuation(u'.');
+    }
+}
+
+void FactWriter::DateComma()
+{
+    // The date follows its event line with a comma, not after the line's full stop.
+    m_fullStopOwed = false;
+    m_output.AddPunctuation(u',');
+}
+
+void FactWriter::Text(const QString &text, int style, int paragraph)
+{
+    FlushFullStop();
+    m_output.AddText(text, style, paragraph);
+}
+
+void FactWriter::Punctuation(QChar c)
+{
+    FlushFullStop();
+    m_output.AddPunctuation(c);
+}
+
+void FactWriter::Append(const QString &text)
+{
+    FlushFullStop();
+    m_output.AppendToLastItem(text);
+}
+
+void FactWriter::Link(const QString &text, const QString &target, int style, int paragraph)
+{
+    FlushFullStop();
+    m_output.SetJumpTarget(target);
+    m_output.AddText(text, style, paragraph);
+    m_output.SetJumpTarget(QString());
+}
+
+QString FactWriter::MaskEmail(const QString &address)
+{
+    const qsizetype at = address.indexOf(u'@');
+    if (at < 0)
+        return address;
+    const QString domain = address.mid(at + 1);
+    const qsizetype dot = domain.indexOf(u'.');
+    QString masked = address.left(at) + QStringLiteral("/@/");
+    if (dot < 0)
+        return masked + domain;
+    return masked + domain.left(dot) + QStringLiteral("/./") + domain.mid(dot + 1);
+}
+
+void FactWriter::writeEmail(const QString &address, int style)
+{
+    const QString shown = m_output.target() == OutputTarget::HtmlExport ? MaskEmail(address) : address;
+    Link(shown, shown, style);
+}
+
+bool FactWriter::writePiece(const QString &piece, int paragraph)
+{
+    const int normal = TextStyle::Normal + m_styleOffset;
+    qsizetype pos = 0;
+    bool first = true;
+    while (true) {
+        qsizetype start = -1;
+        QStringView scheme;
+        for (const QStringView candidate : AddressStarts) {
+            const qsizetype at = piece.indexOf(candidate, pos);
+            if (at >= 0 && (start < 0 || at < start)) {
+                start = at;
+                scheme = candidate;
+            }
+        }
+        if (start < 0) {
+            if (pos < piece.size() || first)
+                Text(piece.mid(pos), normal, first ? paragraph : -1);
+            return !first;
+        }
+        if (start > pos || first)
+            Text(piece.mid(pos, start - pos), normal, first ? paragraph : -1);
+        first = false;
+        qsizetype end = start + scheme.size();
+        while (end < piece.size() && !endsAddress(piece[end]))
+            ++end;
+        const QString address = piece.mid(start, end - start);
+        if (scheme == u"mailto:") {
+            Text(scheme.toString(), normal);
+            writeEmail(address.mid(scheme.size()), TextStyle::EMailJump + m_styleOffset);
+        } else {
+            Link(address, address, TextStyle::FileJump + m_styleOffset);
+        }
+        pos = end;
+    }
+}
+
+void FactWriter::writeDateProblems(const QString &value)
+{
+    if (!value.endsWith(u'*') || !m_texts.isCustomTextPrinted(QStringLiteral("~XDATAPROB")))
+        return;
+    const qsizetype open = value.lastIndexOf(u'*', value.size() - 2);
+    if (open < 0)
+        return;
+    const QString marker = u' ' + m_texts.customText(QStringLiteral("~XDATAPROB"));
+    for (const QString &key : value.mid(open + 1, value.size() - open - 2).split(u',', Qt::SkipEmptyParts)) {
+        if (m_texts.isCustomTextPrinted(key))
+            Text(marker + m_texts.customText(key) + u'.', TextStyle::Message);
+    }
+}
+
+void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawValue, bool hasLink)
+{
+    if (fullTag == u"*")
+        return;
+    QString tag = fullTag;
+    QString alternate;
+    if (tag.startsWith(u"ALT-")) {
+        const QStringList parts = tag.mid(4).split(u'-');
+        tag = parts.value(0);
+        alternate = parts.value(1);
+    }
+    const int level = type;
+    MuteUnprintedTag(tag, level);
+    if (tag.size() == 2 && !m_texts.isCustomTextPrinted(tag))
+        return;
+
+    // 1. The paragraph: −1 continues the current one.
+    int paragraph = -1;
+    if (type == 0)
+        paragraph = headingParagraph();
+    else if (type == 1)
+        paragraph = tag == u"HEAD.TIME" ? -1 : eventParagraph();
+    else if (isOneOf(tag, {u"SOUR", u"NOTE", u"OBJE"}))
+        paragraph = subParagraph();
+    else if (tag == u"CONT")
+        paragraph = eventParagraph() + TextStyle::MutedOffset;
+    if (paragraph < 0 && m_nextParagraph >= 0)
+        paragraph = m_nextParagraph;
+    m_nextParagraph = -1;
+
+    // 2. The label.
+    QString label;
+    if (fullTag.startsWith(u"ALT-")) {
+        const QString key = QStringLiteral("~XA") + tag;
+        label = m_texts.customText(key) + u' ' + alternate;
+        MuteUnprintedTag(key, level);
+    } else {
+        label = m_texts.customText(tag);
+    }
+    QString value = rawValue;
+    if (value.contains(QChar(0x1D))) {
+        const QStringList parts = value.split(QChar(0x1D));
+        value = parts.last() + u' ' + parts.first();
+    }
+    if (!label.isEmpty() && !label.endsWith(u':') && label != u"in"
+        && !(tag == u"DATA" && value.isEmpty() && !hasLink))
+        label += u':';
+
+    // 3. The text.
+    QString text;
+    if (label.isEmpty())
+        text = value;
+    else if (value.isEmpty())
+        text = label;
+    else if (value == u"Y" && isOneOf(tag, {u"BIRT", u"CHR", u"DEAT", u"MARR"}))
+        text = label + u' ' + m_texts.customText(QStringLiteral("~TKNOWN"));
+    else
+        text = label + u' ' + value;
+
+    const bool dateKey = isOneOf(tag, {u"BD", u"DD", u"MD", u"DB", u"DE"});
+    const bool see = tag == u"~SEE";
+    const bool plain = !hasLink && !see && !dateKey
+                       && !isOneOf(tag, {u"PLAC", u"DATE", u"HEAD.DATE", u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH",
+                                         u"EMAIL", u"_EMAIL"});
+
+    // 4. A continuing line. "see above" follows the name it points from without a full stop.
+    if (paragraph < 0) {
+        if (label.endsWith(u':') && !see)
+            Punctuation(u'.');
+        if (!see && tag != u"PLAC" && !hasLink && !dateKey && !(plain && text.isEmpty()))
+            Append(QStringLiteral(" "));
+    }
+
+    // 5. By tag.
+    const int normal = TextStyle::Normal + m_styleOffset;
+    if (hasLink) {
+        Text(QStringLiteral(" "), normal, paragraph);
+    } else if (tag == u"PLAC") {
+        const QString place = value.isEmpty() ? m_texts.customText(QStringLiteral("~NOPLAC")) : value;
+        Text(u' ' + label + u' ', normal, paragraph);
+        Link(place, QStringLiteral("PLAC!0") + place, TextStyle::PlaceJump + m_styleOffset);
+    } else if (tag == u"DATE") {
+        Text(formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
+        writeDateProblems(value);
+    } else if (tag == u"HEAD.DATE" || dateKey) {
+        Text(label + u' ' + formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
+    } else if (isOneOf(tag, {u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH"})) {
+        Text(label + u' ', normal, paragraph);
+        Link(value, value, TextStyle::FileJump + m_styleOffset);
+    } else if (tag == u"EMAIL" || tag == u"_EMAIL") {
+        Text(label + u' ', normal, paragraph);
+        writeEmail(value, TextStyle::EMailJump + m_styleOffset);
+    } else if (see) {
+        Text(QStringLiteral(", "), normal, paragraph);
+        Link(label, m_seeTarget, TextStyle::Jump + m_styleOffset);
+        Text(u' ' + value, normal);
+    } else if (text.isEmpty()) {
+        if (paragraph >= 0)
+            Text(QString(), normal, paragraph);
+    } else {
+        if (type == 0)
+            Text(QString(), normal, paragraph);
+        const QStringList pieces = text.split(QChar(0x0B));
+        const int again = paragraph >= 0 ? paragraph : eventParagraph();
+        bool linked = false;
+        for (qsizetype i = 0; i < pieces.size(); ++i) {
+            if (writePiece(pieces[i], i == 0 ? paragraph : (linked ? -1 : again)))
+                linked = true;
+        }
+    }
+
+    // 6. An event line with a value ends with a full stop, written when something follows it.
+    if (type == 1 && !value.isEmpty() && !value.endsWith(u'.'))
+        m_fullStopOwed = true;
+}
+
+void FactWriter::WriteSeeAbove(const QString &target, const QString &number)
+{
+    m_seeTarget = target;
+    WriteFact(2, QStringLiteral("~SEE"), number);
+    m_seeTarget.clear();
+}
+
+void FactWriter::WriteIdLine(const QString &type, const QString &key, int paragraph, const ReportSettings &settings)
+{
+    const QString typeText = WithoutEndPunct(m_texts.customText(type == u"PLAC" ? QStringLiteral("_LOC") : type));
+    const qsizetype open = key.indexOf(u'@');
+    const qsizetype close = open < 0 ? -1 : key.indexOf(u'@', open + 1);
+    const QString id = close > open ? key.mid(open + 1, close - open - 1) : key.mid(key.indexOf(u'!') + 1);
+    const QString text = typeText + settings.idPrefix + id + u'.';
+    const int style = TextStyle::Normal + (settings.showGedcomIds ? m_styleOffset : TextStyle::MutedOffset);
+    if (paragraph < 0)
+        Text(u' ' + text, style);
+    else
+        Text(text, style, m_indent + paragraph);
+}
+
+} // namespace telvor

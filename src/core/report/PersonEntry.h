@@ -1,0 +1,80 @@
+#pragma once
+
+#include "AgeRemarks.h"
+#include "FactWriter.h"
+#include "RelativeRegistry.h"
+#include "model/Records.h"
+#include "texts/ReportSettings.h"
+
+#include <QString>
+
+#include <vector>
+
+namespace telvor {
+
+class Model;
+class ReportOutput;
+class SectionLabels;
+class TextSource;
+struct EventLine;
+struct ReportIndiRec;
+
+// Writes one person entry of a family section: the generation rule, the heading with the line's prefix
+// and the person's name, a "see above" link for a line that is not the person's first, the id lines,
+// and for the first line the person's events with those of the person's own families in date order,
+// each with its place, date, age and checks, then the "would have been" or "as of" paragraph and the
+// change line.
+//
+// Ownership: refers to the model, texts, output and labels it is given; they must outlive it. The
+// writing state and the relatives of an entry are cleared when the entry ends.
+class PersonEntryWriter {
+public:
+    PersonEntryWriter(Model &model, const TextSource &texts, ReportOutput &output, const SectionLabels &labels,
+                      QString todayKey);
+
+    void WritePersonEntry(const QString &sectionId);
+
+    // A line that points to another record: a person, a family, a note or object written in place, or
+    // a record named with its display id. The handle is a citation handle with optional U+001F details.
+    void WriteRecordReference(int level, const QString &tag, const QString &handle, int paragraph);
+
+    FactWriter &facts() { return m_facts; }
+    AgeRemarks &remarks() { return m_remarks; }
+
+private:
+    // How an event of the entry is written besides its own lines.
+    struct EventContext {
+        const Indi *other = nullptr; // the other spouse a family event names
+        QString remarkTag;           // the tag the event remark takes ("MARR" for an own marriage)
+        bool withSubLines = true;
+        const Indi *spouse = nullptr; // "$m": written after the event line with the relation word
+        bool sameSex = false;
+    };
+
+    void collectItems(const Indi &person, std::vector<TSortEventLines> &items);
+    void collectFamilyItems(const Indi &person, std::vector<TSortEventLines> &items);
+    QString handleOf(const void *object);
+    const void *objectOf(QStringView handle) const;
+    void writeItem(const TSortEventLines &item, const Indi &person);
+    void writeEventLines(QStringView lines, const Indi &person, const EventContext &context);
+    void writeLine(const EventLine &line, int paragraph);
+    void writeLifetimeEnd(const Indi &person);
+    void writeChangeLine(const Indi &person, const ReportIndiRec &line);
+    void writeInPlace(int level, const QString &type, const Citation &citation);
+    QString relationWord(const Indi &relative, bool capitalised);
+
+    Model &m_model;
+    const TextSource &m_texts;
+    ReportOutput &m_output;
+    const SectionLabels &m_labels;
+    ReportSettings m_settings;
+    FactWriter m_facts;
+    AgeRemarks m_remarks;
+    RelativeRegistry m_relatives;
+    std::vector<const void *> m_objects; // the objects the entry's items name by handle
+    QString m_previousReference;         // the citation key's tail of the last person or family reference
+    bool m_nameWritten = false;          // the entry's first NAME event has been met
+    int m_inPlaceDepth = 0;              // notes written in place inside notes
+};
+
+} // namespace telvor
