@@ -56,7 +56,7 @@ TEST(ReportCommand, WritesTheWholeReportAsTextOneParagraphALine)
     EXPECT_TRUE(lines.contains(QStringLiteral("on Tue 5 Mar 2024"))) << bytes.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Family of John Jones  JON-1"))) << bytes.toStdString();
     EXPECT_TRUE(lines.contains(QStringLiteral("Everyone Else"))) << bytes.toStdString();
-    EXPECT_TRUE(lines.contains(QStringLiteral("JON-2  Ann Jones"))) << bytes.toStdString();
+    EXPECT_TRUE(lines.contains(QStringLiteral("1. Ann Jones"))) << bytes.toStdString();
     EXPECT_TRUE(lines[lines.size() - 4].startsWith(QStringLiteral("Report generated using Telvor "))) << bytes.toStdString();
     // Only the inputs, their logs and the report are left: the temporary file was renamed.
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files),

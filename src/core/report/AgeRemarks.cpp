@@ -59,8 +59,11 @@ bool AgeRemarks::CheckEvent(const QString &prefix, QStringView eventDate, QStrin
     m_facts.Text(prefix + SpanText(least, most, kind, m_texts), TextStyle::Normal + m_facts.styleOffset());
     if (!withChecks || !m_settings.showDataProblems)
         return true;
-    if (!m_todayKey.isEmpty() && QStringView(m_todayKey).compare(eventDate) < 0)
+    // One event is in the future once, however many spans its remark shows.
+    if (!m_futureWritten && !m_todayKey.isEmpty() && QStringView(m_todayKey).compare(eventDate) < 0) {
         WriteProblem(QStringLiteral("~PFUTURE"));
+        m_futureWritten = true;
+    }
     const bool leastKnown = least != unknown;
     switch (kind) {
     case SpanKind::B:
@@ -222,6 +225,7 @@ void AgeRemarks::WriteEventRemark(const Indi &person, QStringView date, const QS
 {
     if (tag == u"BIRT" || !isUsableDate(date))
         return;
+    m_futureWritten = false;
     const QString comma = QStringLiteral(", ");
     if (isOneOf(tag, {u"BAPL", u"CONL", u"ENDL", u"SLGC", u"SLGS"})) {
         CheckEvent(comma, date, person.Deathdate, true, SpanKind::E);

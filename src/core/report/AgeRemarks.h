@@ -56,6 +56,7 @@ private:
     QString m_todayKey;
     DateDifference m_difference;
     PersonNames m_names;
+    bool m_futureWritten = false;
 };
 
 // Whether stored date value a lies before b: both usable and a's date key the smaller.

@@ -273,7 +273,9 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
         const int again = paragraph >= 0 ? paragraph : eventParagraph();
         bool linked = false;
         for (qsizetype i = 0; i < pieces.size(); ++i) {
-            if (writePiece(pieces[i], i == 0 ? paragraph : (linked ? -1 : again)))
+            // A piece that continues the paragraph after a link is kept apart from it by a blank.
+            const QString piece = i > 0 && linked ? u' ' + pieces[i] : pieces[i];
+            if (writePiece(piece, i == 0 ? paragraph : (linked ? -1 : again)))
                 linked = true;
         }
     }

@@ -64,6 +64,16 @@ QString subLineKey(const EventLine &line, const Model &model)
     return line.hasLink() ? QStringLiteral("L") : QStringLiteral("C");
 }
 
+// Whether a record is cited from one place at most; the references are counted when the counts are
+// not kept.
+bool citedAtMostOnce(const Citation &citation)
+{
+    const int counted = citation.NumRefs + citation.NumHiddenRefs;
+    if (counted > 0)
+        return counted <= 1;
+    return !citation.EventRefs || !citation.EventRefs->NextEventRef;
+}
+
 } // namespace
 
 PersonEntryWriter::PersonEntryWriter(Model &model, const TextSource &texts, ReportOutput &output,
@@ -236,6 +246,8 @@ void PersonEntryWriter::writeLine(const EventLine &line, int paragraph)
 {
     if (line.hasLink()) {
         m_facts.MuteUnprintedTag(line.tag, line.level);
+        if (paragraph < 0)
+            m_facts.WriteFact(line.level, line.tag, QString(), true);
         WriteRecordReference(line.level, line.tag, line.link, paragraph);
     } else {
         m_facts.WriteFact(line.level, line.tag, line.value);
@@ -384,7 +396,20 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
         return;
     }
     const QString &key = citation->CKey;
-    const QString &type = citation->StructType;
+    const QString recordKey = recordKeyOf(key);
+    QString type = citation->StructType;
+    const Structure0 *record = citation->StructLoc;
+    if (type.isEmpty()) {
+        // Until the record order is built the citation names its record only by key.
+        if (m_model.FindPerson(recordKey))
+            type = QStringLiteral("INDI");
+        else if (m_model.FindFamily(recordKey))
+            type = QStringLiteral("FAM");
+        else
+            type = tag;
+    }
+    if (!record && type != u"INDI" && type != u"FAM")
+        record = m_model.StructureTree.Lookup(recordKey.contains(u'!') ? recordKey : type + u'!' + recordKey);
     bool writtenInPlace = false;
     if (type == u"INDI" || type == u"FAM") {
         const qsizetype first = key.indexOf(u'@');
@@ -410,7 +435,6 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
                 }
             }
         }
-        const QString recordKey = recordKeyOf(key);
         if (type == u"INDI") {
             if (const Indi *person = m_model.FindPerson(recordKey))
                 m_remarks.WritePersonRemark(*person, {}, AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce
@@ -423,14 +447,20 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
             } else {
                 m_facts.Text(QStringLiteral(": "), normal);
                 const Indi *by = adoption == u"HUSB" ? first : adoption == u"WIFE" ? second : nullptr;
+                // Parents that are not the entry's relatives have no relation word to show.
                 if (adoption == u"BOTH") {
-                    QString words = first ? u' ' + relationWord(*first, false) : QString();
-                    if (second)
-                        words += QStringLiteral(", ") + relationWord(*second, false);
-                    m_facts.Text(words + u' ', normal);
+                    QStringList words;
+                    for (const Indi *parent : {first, second}) {
+                        if (parent && !relationWord(*parent, false).isEmpty())
+                            words.append(relationWord(*parent, false));
+                    }
+                    if (!words.isEmpty())
+                        m_facts.Text(u' ' + words.join(QStringLiteral(", ")) + u' ', normal);
                     m_remarks.WriteMarriageRemark(nullptr, *family, {}, QString());
                 } else if (by) {
-                    m_facts.Text(relationWord(*by, false) + u' ', normal);
+                    const QString word = relationWord(*by, false);
+                    if (!word.isEmpty())
+                        m_facts.Text(word + u' ', normal);
                     m_remarks.WritePersonRemark(*by, {}, AgeRemarks::Name | AgeRemarks::Age);
                 }
             }
@@ -438,11 +468,10 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
         m_previousReference = tail.isNull() ? QStringLiteral("") : tail;
     } else {
         m_previousReference = QString();
-        const Structure0 *record = citation->StructLoc;
-        const bool inPlace = (type == u"NOTE" || type == u"OBJE") && record
-                             && citation->NumRefs + citation->NumHiddenRefs <= 1 && m_inPlaceDepth < 4;
+        const bool inPlace = (type == u"NOTE" || type == u"OBJE") && record && citedAtMostOnce(*citation)
+                             && m_inPlaceDepth < 4;
         if (inPlace) {
-            writeInPlace(level, type, *citation);
+            writeInPlace(level, type, *citation, *record);
             writtenInPlace = true;
         } else if (tag != u"PLAC") {
             m_facts.Text(WithColon(label) + u' ', normal, paragraph);
@@ -481,10 +510,9 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
     }
 }
 
-void PersonEntryWriter::writeInPlace(int level, const QString &type, const Citation &citation)
+void PersonEntryWriter::writeInPlace(int level, const QString &type, const Citation &citation, const Structure0 &record)
 {
     ++m_inPlaceDepth;
-    const Structure0 &record = *citation.StructLoc;
     m_facts.WriteFact(std::max(level, 1), type, record.OptValue);
     for (const TEventLines &event : record.EventLines) {
         for (const EventLine &line : ParseEventLines(event.Lines))

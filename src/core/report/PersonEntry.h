@@ -60,7 +60,7 @@ private:
     void writeLine(const EventLine &line, int paragraph);
     void writeLifetimeEnd(const Indi &person);
     void writeChangeLine(const Indi &person, const ReportIndiRec &line);
-    void writeInPlace(int level, const QString &type, const Citation &citation);
+    void writeInPlace(int level, const QString &type, const Citation &citation, const Structure0 &record);
     QString relationWord(const Indi &relative, bool capitalised);
 
     Model &m_model;

@@ -1,0 +1,88 @@
+#include "model/DateSpan.h"
+#include "model/DateValidation.h"
+#include "texts/CustomTextTable.h"
+
+#include "QStringPrinter.h"
+
+#include <gtest/gtest.h>
+
+using namespace telvor;
+
+namespace {
+
+constexpr int U = DayBounds::Unknown;
+
+const CustomTextTable &texts()
+{
+    static CustomTextTable *table = [] {
+        auto *t = new CustomTextTable;
+        t->rebuild();
+        return t;
+    }();
+    return *table;
+}
+
+QString stored(const char *date) { return validateDate(QString::fromLatin1(date)).value; }
+
+} // namespace
+
+TEST(DateSpan, DifferencesBorrowWholeMonthsAndYears)
+{
+    struct Case {
+        int x, y, expected;
+    };
+    const Case cases[] = {
+        {19000105, 18991220, 16},      // a day and a month borrowed across the year end
+        {18991220, 19000105, -16},     // the same the other way round
+        {19000301, 19000228, 1},       // February of a year that is not a leap year
+        {19300512, 19000310, 300202},  // nothing borrowed
+        {19200612, 18500305, 700307},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(NormaliseDayDifference(c.x, c.y), c.expected) << c.x << " - " << c.y;
+}
+
+TEST(DateSpan, WordingFollowsTheKindAndTheKnownEnds)
+{
+    struct Case {
+        int least, most;
+        SpanKind kind;
+        const char *expected;
+    };
+    const Case cases[] = {
+        {300200, 300200, SpanKind::B, "age 30"},
+        {U, 20000, SpanKind::D, "at most 2y after death"},
+        {3, 5, SpanKind::B, "age 3 to 5d"},
+        {10000, U, SpanKind::E, "at least 1y after death"},
+        {-20000, -20000, SpanKind::B, "2 before birth"},
+        {-500, -300, SpanKind::R, "3 to 5m before marriage"},
+        {0, 0, SpanKind::B, "age 0"},
+        {50000, 50000, SpanKind::R, "married 5y"},
+        {10000, 10000, SpanKind::V, "divorced 1y"},
+        {500, 500, SpanKind::W, "widowed 5m"},
+        {0, U, SpanKind::B, "age at least 0d"},
+        {100, 20000, SpanKind::E, "0 to 2y after death"},
+        {U, U, SpanKind::B, ""},
+    };
+    for (const Case &c : cases)
+        EXPECT_EQ(SpanText(c.least, c.most, c.kind, texts()), QString::fromLatin1(c.expected))
+            << c.least << " " << c.most << " " << char(c.kind);
+}
+
+TEST(DateSpan, DifferenceOfStoredDatesUsesTheirDayBounds)
+{
+    DateDifference difference;
+    const QString birth = stored("5 MAR 1850");
+    EXPECT_EQ(difference(stored("12 JUN 1920"), birth), (DateSpan{700307, 700307}));
+    // A year alone spans the whole year; the cached birth is used again.
+    const DateSpan year = difference(stored("1880"), birth);
+    EXPECT_EQ(SpanText(year.least, year.most, SpanKind::B, texts()), QStringLiteral("age 29 to 30"));
+    // BEF leaves the low bound open.
+    const DateSpan before = difference(stored("BEF 1922"), stored("12 JUN 1920"));
+    EXPECT_EQ(before.least, U);
+    EXPECT_EQ(SpanText(before.least, before.most, SpanKind::D, texts()), QStringLiteral("at most 2y after death"));
+    // Phrases and other calendars give nothing.
+    EXPECT_FALSE(difference(stored("(sometime)"), birth).isKnown());
+    EXPECT_FALSE(difference(stored("@#DJULIAN@ 1 JAN 1700"), birth).isKnown());
+    EXPECT_FALSE(difference(QString(), birth).isKnown());
+}
