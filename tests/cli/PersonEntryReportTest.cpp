@@ -4,6 +4,8 @@
 
 #include "QStringPrinter.h"
 
+#include <QDir>
+#include <QDirIterator>
 #include <QTextStream>
 
 #include <gtest/gtest.h>
@@ -155,4 +157,40 @@ TEST(PersonEntryReport, LivingPeopleAreAgedAsOfTodayAndTheDeadWouldHaveBeen)
                            s("As of Tue 5 Mar 2024, age 73, married 48 to 49y to Eva (Lind) Ode ODE-1 (age 71 to 72)")}))
         << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(s("Would have been 80 in 1979"))) << lines.join(u'\n').toStdString();
+}
+
+// Every file of the shared corpus, loaded together, gives a whole report in which every person of
+// every file has an entry (in All Tags mode each entry shows its id line).
+TEST(PersonEntryReport, TheWholeCorpusLoadedTogetherWritesEveryPerson)
+{
+    TELVOR_REQUIRE_CORPUS();
+    test::ScratchDir dir;
+    QStringList inputs;
+    qsizetype people = 0;
+    QDirIterator it(test::corpusDir(), {QStringLiteral("*.ged"), QStringLiteral("*.GED")}, QDir::Files,
+                    QDirIterator::Subdirectories);
+    while (it.hasNext()) {
+        const QString source = it.next();
+        const QByteArray bytes = test::readAll(source);
+        // Plain names: the copies are found however the originals are named.
+        inputs << dir.write(QStringLiteral("c%1.ged").arg(inputs.size(), 4, 10, QChar(u'0')), bytes);
+        people += bytes.count("\n0 @I") + (bytes.startsWith("0 @I") ? 1 : 0);
+    }
+    ASSERT_FALSE(inputs.isEmpty());
+    const QString out = dir.path() + QStringLiteral("/report.txt");
+    QString outText;
+    QString errText;
+    QTextStream outStream(&outText);
+    QTextStream errStream(&errText);
+    const int code = cli::runCommandLine(QStringList{QStringLiteral("report"), QStringLiteral("--all-tags"),
+                                                     QStringLiteral("--today"), QStringLiteral("5 MAR 2024"),
+                                                     QStringLiteral("-o"), out}
+                                             + inputs,
+                                         outStream, errStream);
+    errStream.flush();
+    ASSERT_EQ(code, 0) << errText.toStdString();
+    const QString report = QString::fromUtf8(test::readAll(out));
+    EXPECT_TRUE(report.contains(QStringLiteral("\nReport generated using Telvor ")));
+    const qsizetype entries = report.count(QStringLiteral("\nPerson ID is: "));
+    EXPECT_GE(entries, people);
 }
