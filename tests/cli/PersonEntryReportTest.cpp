@@ -124,9 +124,9 @@ TEST(PersonEntryReport, CitedRecordsLinksAndMutedIdLines)
               (QStringList{s("Hal Smith"), s("Sex: Male."), s("Birth: Confirmed."),
                            s("Occupation: Miller."), s("Residence:"),
                            s("Note: Once cited"),             // cited once: written in place
-                           s("Source: Parish book - 12 S1"),
-                           s("Event:"), s("Note: Twice cited N2"), // cited twice: a link to the note
-                           s("Event:"), s("Note: Twice cited N2"),
+                           s("Source: Parish book - 12 S1-1"),
+                           s("Event:"), s("Note: Twice cited N1"), // cited twice: a link to the note
+                           s("Event:"), s("Note: Twice cited N1"),
                            s("Email: hal@example.org."),
                            s("Partner: Wyn Jones SMI-1"),
                            s("Note: See https://example.org/hal (home) or mailto:hal@example.org.")}))
