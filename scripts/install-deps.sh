@@ -9,6 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libzip-dev
   time ccache
+  tidy libreoffice-writer-nogui
 )
 
 missing=()

@@ -1,0 +1,61 @@
+#pragma once
+
+#include "ExportWriter.h"
+
+#include <QTemporaryFile>
+#include <QXmlStreamWriter>
+
+#include <memory>
+
+namespace telvor {
+
+// Writes a report's work areas as an Office Open XML word-processing package (A4, margins of
+// 20 mm): the paragraph styles as "P0" … "P43" and the text styles as character styles "T0" … "T41"
+// in the styles part; links as hyperlinks to the bookmark "A" + position of a section or to an
+// external address; anchors as bookmarks; page breaks as a paragraph's page break before; rules as
+// a paragraph's bottom border; tables as borderless one-row tables with widths in percent.
+//
+// The document part is streamed into a temporary file beside the target as the sections come, and
+// so are the hyperlinks' relationships; commit() packs them with libzip into a file that takes the
+// target's name only when complete.
+class DocxWriter final : public DocumentExportWriter {
+public:
+    DocxWriter();
+    ~DocxWriter() override;
+
+    OutputTarget target() const override { return OutputTarget::DocxExport; }
+    void cancel() override;
+    QString errorString() const override { return m_error; }
+
+protected:
+    bool openDocument(const QString &path) override;
+    bool closeDocument() override;
+    bool flushSection() override;
+    void beginParagraph(const ParagraphStart &start) override;
+    void endParagraph(bool empty, bool lastInCell) override;
+    void writeText(const WorkAreaItem &item, const Link &link) override;
+    void writeTab(const WorkAreaItem &item) override;
+    void beginTable(const std::vector<int> &cellPercents) override;
+    void beginCell(int index, int percent) override;
+    void endCell() override;
+    void endTable() override;
+
+private:
+    void writeRunText(const QString &text);
+    QString addExternalRelation(const QString &address);
+    QByteArray stylesPart() const;
+    bool pack();
+    void dropTemporaryFiles();
+
+    QString m_path;
+    QString m_error;
+    std::unique_ptr<QTemporaryFile> m_document;
+    std::unique_ptr<QTemporaryFile> m_relations;
+    QXmlStreamWriter m_xml;
+    QXmlStreamWriter m_rels;
+    int m_nextBookmark = 0;
+    int m_nextRelation = 0;
+    bool m_lastBlockIsTable = false;
+};
+
+} // namespace telvor

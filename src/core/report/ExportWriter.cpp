@@ -1,0 +1,214 @@
+#include "ExportWriter.h"
+
+#include <QFileInfo>
+
+namespace telvor {
+
+bool DocumentExportWriter::begin(const QString &path, const ExportDocumentInfo &info)
+{
+    m_info = info;
+    m_textStyles = textStyleSheet(info.textSizeLevel);
+    m_pendingAnchors.clear();
+    m_pendingPageBreak = false;
+    m_paragraphOpen = m_inTable = m_inCell = false;
+    return openDocument(path);
+}
+
+DocumentExportWriter::Link DocumentExportWriter::linkOf(const WorkAreaItem &item) const
+{
+    if (!isLinkStyle(item.style))
+        return {};
+    switch (m_textStyles[item.style].link) {
+    case LinkKind::File:
+        return {Link::Kind::Address, -1};
+    case LinkKind::EMail:
+        return {Link::Kind::EMail, -1};
+    case LinkKind::Section: {
+        const int position = m_info.sectionLinks ? m_info.sectionLinks(item.tag) : -1;
+        return position >= 0 ? Link{Link::Kind::Section, position} : Link{};
+    }
+    case LinkKind::None:
+        break;
+    }
+    return {};
+}
+
+void DocumentExportWriter::carryPendingStarts()
+{
+    // A page break or anchors before a table need a paragraph of their own.
+    if (m_pendingPageBreak || !m_pendingAnchors.isEmpty()) {
+        openParagraph(ParagraphStyle::PlainLeft, false);
+        closeParagraph(false);
+    }
+}
+
+void DocumentExportWriter::openParagraph(int style, bool rule)
+{
+    if (m_paragraphOpen)
+        closeParagraph(false);
+    ParagraphStart start;
+    start.style = style;
+    start.rule = rule;
+    start.inCell = m_inCell;
+    if (!m_inTable) {
+        start.pageBreakBefore = m_pendingPageBreak;
+        start.anchors.swap(m_pendingAnchors);
+        m_pendingPageBreak = false;
+    }
+    beginParagraph(start);
+    m_paragraphOpen = true;
+    m_paragraphEmpty = !rule;
+    if (m_inCell)
+        m_cellHasParagraph = true;
+}
+
+void DocumentExportWriter::closeParagraph(bool lastInCell)
+{
+    if (!m_paragraphOpen)
+        return;
+    endParagraph(m_paragraphEmpty, lastInCell);
+    m_paragraphOpen = false;
+}
+
+void DocumentExportWriter::closeCell()
+{
+    if (!m_inCell)
+        return;
+    if (!m_cellHasParagraph)
+        openParagraph(ParagraphStyle::PlainLeft, false);
+    closeParagraph(true);
+    endCell();
+    m_inCell = false;
+}
+
+void DocumentExportWriter::startTable(const WorkArea &area, int index)
+{
+    closeParagraph(false);
+    carryPendingStarts();
+    std::vector<int> percents;
+    for (int i = index + 1; i < area.size(); ++i) {
+        const WorkAreaItem &item = area.at(i);
+        if (item.kind == WorkAreaItem::Kind::TableEnd)
+            break;
+        if (item.kind == WorkAreaItem::Kind::Cell)
+            percents.push_back(item.widthPercent);
+    }
+    beginTable(percents);
+    m_inTable = true;
+    m_cell = 0;
+}
+
+bool DocumentExportWriter::write(const WorkArea &area)
+{
+    using Kind = WorkAreaItem::Kind;
+    for (int i = 0; i < area.size(); ++i) {
+        const WorkAreaItem &item = area.at(i);
+        switch (item.kind) {
+        case Kind::Text:
+        case Kind::Tab:
+            if (item.startsParagraph() || !m_paragraphOpen || (m_inTable && !m_inCell))
+                openParagraph(item.startsParagraph() ? int(item.paragraph) : int(ParagraphStyle::PlainLeft), false);
+            if (item.kind == Kind::Tab) {
+                writeTab(item);
+                m_paragraphEmpty = false;
+            } else if (!item.text.isEmpty()) {
+                writeText(item, linkOf(item));
+                m_paragraphEmpty = false;
+            }
+            break;
+        case Kind::Line:
+            openParagraph(ParagraphStyle::PlainLeft, true);
+            break;
+        case Kind::TableStart:
+            if (!m_inTable)
+                startTable(area, i);
+            break;
+        case Kind::Cell:
+            if (!m_inTable)
+                break;
+            closeCell();
+            beginCell(m_cell++, item.widthPercent);
+            m_inCell = true;
+            m_cellHasParagraph = false;
+            break;
+        case Kind::TableEnd:
+            if (!m_inTable)
+                break;
+            closeCell();
+            endTable();
+            m_inTable = false;
+            break;
+        case Kind::Anchor:
+            m_pendingAnchors.append(item.text);
+            break;
+        case Kind::PageBreak:
+            closeParagraph(m_inCell);
+            m_pendingPageBreak = true;
+            break;
+        }
+    }
+    return flushSection();
+}
+
+bool DocumentExportWriter::commit()
+{
+    if (m_inTable) {
+        closeCell();
+        endTable();
+        m_inTable = false;
+    }
+    closeParagraph(false);
+    // Anchors of a last section that wrote nothing still get a place; a page break at the end none.
+    m_pendingPageBreak = false;
+    if (!m_pendingAnchors.isEmpty()) {
+        openParagraph(ParagraphStyle::PlainLeft, false);
+        closeParagraph(false);
+    }
+    return closeDocument();
+}
+
+bool StreamedExportWriter::openDocument(const QString &path)
+{
+    m_out.clear();
+    m_error.clear();
+    m_file.setFileName(path);
+    if (QFileInfo(path).isDir() || !m_file.open(QIODevice::WriteOnly)) {
+        m_error = QFileInfo(path).isDir() ? QStringLiteral("is a folder") : m_file.errorString();
+        return false;
+    }
+    return true;
+}
+
+bool StreamedExportWriter::flushSection()
+{
+    if (!m_out.isEmpty()) {
+        const QByteArray bytes = m_out.toUtf8();
+        m_out.truncate(0); // keeps the capacity for the next section
+        if (m_file.write(bytes) != bytes.size()) {
+            m_error = m_file.errorString();
+            return false;
+        }
+    }
+    return true;
+}
+
+bool StreamedExportWriter::closeDocument()
+{
+    if (!flushSection() || !m_file.commit()) {
+        if (m_error.isEmpty())
+            m_error = m_file.errorString();
+        m_file.cancelWriting();
+        return false;
+    }
+    return true;
+}
+
+void StreamedExportWriter::cancel()
+{
+    m_out.clear();
+    m_file.cancelWriting();
+    if (m_file.isOpen())
+        m_file.commit(); // commits nothing after cancelWriting: only closes and removes the temporary file
+}
+
+} // namespace telvor
