@@ -9,7 +9,7 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   libicu-dev libzip-dev
   time ccache
-  tidy libreoffice-writer-nogui
+  tidy libreoffice-writer-nogui  # real readers of the saved reports in the export tests
 )
 
 missing=()

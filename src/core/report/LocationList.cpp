@@ -44,6 +44,21 @@ void LocationList::clear()
     m_current = -1;
 }
 
+void LocationList::truncate(int size)
+{
+    if (size < 0 || size >= m_size)
+        return;
+    if (size == 0) {
+        clear();
+        return;
+    }
+    for (int i = size; i < m_size; ++i)
+        at(i) = TLocJump();
+    m_chunks.resize(size_t((size + ChunkSize - 1) / ChunkSize));
+    m_size = size;
+    m_current = size - 1;
+}
+
 void LocationList::append(const QString &locId, const QString &jumpId)
 {
     if (m_size == int(m_chunks.size()) * ChunkSize)

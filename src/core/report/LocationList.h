@@ -45,6 +45,9 @@ public:
 
     // Forgets every record; the current index becomes −1.
     void clear();
+    // Forgets the records from size on (those an export appended and has resolved); the last record
+    // kept becomes current again.
+    void truncate(int size);
 
 private:
     // Records are kept in chunks that never move, so that a list of millions grows without copying.
