@@ -1,5 +1,5 @@
-// telvor-cli report: one load of the named files, then the whole report written to a file, as text
-// or as its outline.
+// telvor-cli report: one load of the named files, then the whole report written to a file, as text,
+// as its outline, or saved as HTML, RTF or DOCX.
 #include "CliLoad.h"
 #include "CommandLine.h"
 #include "CommandParser.h"
@@ -7,7 +7,11 @@
 #include "organize/OrganizeState.h"
 #include "process/OrganizeReportSteps.h"
 #include "process/ReportAssembly.h"
+#include "report/ExportVariants.h"
+#include "report/ExportWriter.h"
 #include "report/FindBufferTarget.h"
+#include "report/MainPeople.h"
+#include "report/WholeReport.h"
 #include "report/SectionLabels.h"
 
 #include <QDate>
@@ -207,6 +211,62 @@ bool writeReport(ReportLoad &load, const ReportOptions &options, QSaveFile &file
     return true;
 }
 
+std::optional<ExportVariant> exportVariantOfFormat(const QString &format)
+{
+    if (format == u"html")
+        return ExportVariant::Html;
+    if (format == u"rtf")
+        return ExportVariant::Rtf;
+    if (format == u"docx")
+        return ExportVariant::Docx;
+    return std::nullopt;
+}
+
+// Saves the whole report in a format of the export, as the program's export does. The writer puts
+// the file in place only when it is complete.
+int exportReport(ReportLoad &load, const ReportOptions &options, ExportVariant variant, QTextStream &err)
+{
+    ReportAssembly &assembly = load.assembly();
+    ProcessingDriver &driver = load.driver();
+    const StopRequest &stop = driver.stopRequest();
+    const std::unique_ptr<ExportWriter> writer = CreateExportWriter(variant);
+    ExportDocumentInfo info;
+    info.title = HtmlPageTitle(driver.texts(), MainPeopleText(driver.model(), driver.texts()));
+    ExportResult result;
+    {
+        InterruptToStop interrupt(driver.stopRequest());
+        const auto keepGoing = [&stop] { return !stop.isRequested(); };
+        if (assembly.hasReport()) {
+            ReportWriter sections = assembly.writer();
+            result = ExportWholeReport(assembly.output(), assembly.outline().sections(),
+                                       [&sections](const QString &id) { sections.WriteSection(id); }, *writer,
+                                       options.output, info, keepGoing);
+        } else {
+            // No report: the page says why, as the report view does.
+            SectionList messagePage;
+            messagePage.append(QStringLiteral("H"));
+            ReportOutput &output = assembly.output();
+            const auto writeMessages = [&load, &output](const QString &) {
+                for (const QString &message : load.messages())
+                    output.AddMessage(message);
+                if (load.messages().isEmpty())
+                    output.AddMessage(NoValidInput);
+            };
+            result = ExportWholeReport(output, messagePage, writeMessages, *writer, options.output, info, keepGoing);
+        }
+    }
+    if (result.stopped) {
+        err << "telvor-cli: stopped; no report was written\n";
+        return ExitInputFailed;
+    }
+    if (!result.written) {
+        err << exportVariantInfo(variant).errorText << "\n"
+            << "telvor-cli report: cannot write '" << options.output << "': " << result.error << "\n";
+        return ExitInputFailed;
+    }
+    return load.hasData() ? ExitOk : ExitInputFailed;
+}
+
 } // namespace
 
 int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err)
@@ -221,7 +281,8 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
     const QCommandLineOption format(
         QStringLiteral("format"),
         QStringLiteral("txt (the default): the report's text, one paragraph a line; outline: one line per section: "
-                       "position, tree level (0 for an entry without a tree item), id and label, TAB-separated."),
+                       "position, tree level (0 for an entry without a tree item), id and label, TAB-separated; html, rtf, "
+                       "docx: the whole report saved as the program's export saves it."),
         QStringLiteral("txt|outline|html|rtf|docx"), QStringLiteral("txt"));
     const QCommandLineOption allTags(QStringLiteral("all-tags"),
                                      QStringLiteral("Write in All Tags mode (by default Selected Tags)."));
@@ -248,9 +309,8 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
     auto usage = [&](const QString &message) { return command.usageError(message, err); };
 
     options.format = parser.value(format);
-    if (options.format == u"html" || options.format == u"rtf" || options.format == u"docx")
-        return usage(QStringLiteral("--format ") + options.format + QStringLiteral(" is not available yet; use txt or outline"));
-    if (options.format != u"txt" && options.format != u"outline")
+    const std::optional<ExportVariant> exportVariant = exportVariantOfFormat(options.format);
+    if (!exportVariant && options.format != u"txt" && options.format != u"outline")
         return usage(QStringLiteral("--format takes txt, outline, html, rtf or docx"));
     if (parser.isSet(order)) {
         bool orderOk = false;
@@ -288,6 +348,9 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
         return usage(QStringLiteral("--families: no person has the key '") + load.unknownKey() + u'\'');
     if (load.stopped())
         return ExitInputFailed; // the load said so
+
+    if (exportVariant)
+        return exportReport(load, options, *exportVariant, err);
 
     QSaveFile file(options.output);
     if (!file.open(QIODevice::WriteOnly)) {
