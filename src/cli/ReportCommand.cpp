@@ -246,12 +246,7 @@ int exportReport(ReportLoad &load, const ReportOptions &options, ExportVariant v
             SectionList messagePage;
             messagePage.append(QStringLiteral("H"));
             ReportOutput &output = assembly.output();
-            const auto writeMessages = [&load, &output](const QString &) {
-                for (const QString &message : load.messages())
-                    output.AddMessage(message);
-                if (load.messages().isEmpty())
-                    output.AddMessage(NoValidInput);
-            };
+            const auto writeMessages = [&output](const QString &) { output.AddMessage(NoValidInput); };
             result = ExportWholeReport(output, messagePage, writeMessages, *writer, options.output, info, keepGoing);
         }
     }
