@@ -63,11 +63,23 @@ if [ -x "$cli" ]; then
   echo "== report of $(basename "$generated")"
   printf '%-14s %9s %10s %9s %9s\n' "" "seconds" "peak MB" "x time" "x memory"
   read -r csecs ckb <<<"$(measure "$cli" check "$generated")"
-  read -r rsecs rkb <<<"$(measure "$cli" report --format txt -o bench-data/report.txt "$generated")"
   awk -v s="$csecs" -v k="$ckb" 'BEGIN { printf "%-14s %9.3f %10.1f\n", "check", s, k / 1024 }'
-  awk -v s="$rsecs" -v k="$rkb" -v cs="$csecs" -v ck="$ckb" \
-    'BEGIN { printf "%-14s %9.3f %10.1f %9.2f %9.2f\n", "report txt", s, k / 1024, s / cs, k / ck }'
-  rm -f bench-data/report.txt
+  # The exports: HTML and RTF within 5 times the time of check, DOCX within 8, each under 1.5 times its memory.
+  for format in txt html rtf docx; do
+    read -r rsecs rkb <<<"$(measure "$cli" report --format "$format" -o "bench-data/report.$format" "$generated")"
+    awk -v s="$rsecs" -v k="$rkb" -v cs="$csecs" -v ck="$ckb" -v n="report $format" \
+      'BEGIN { printf "%-14s %9.3f %10.1f %9.2f %9.2f\n", n, s, k / 1024, s / cs, k / ck }'
+    rm -f "bench-data/report.$format"
+  done
+  # A real file of the corpus saved as HTML (under a second), load included.
+  queen=$( [ -d "$corpus" ] && find "$corpus" -type f -iname '*queen*.ged' | head -1 || true)
+  if [ -n "$queen" ]; then
+    scratch=$(mktemp -d)
+    cp "$queen" "$scratch/Queen.ged"
+    read -r qsecs qkb <<<"$(measure "$cli" report --format html -o "$scratch/Queen.htm" "$scratch/Queen.ged")"
+    awk -v s="$qsecs" -v k="$qkb" 'BEGIN { printf "%-14s %9.3f %10.1f\n", "Queen.ged html", s, k / 1024 }'
+    rm -rf "$scratch"
+  fi
 fi
 
 echo
