@@ -1,6 +1,7 @@
 // Texts of an input that try to become markup, script, fields or links in a saved report: each
 // format must show them literally and link nothing but the report's own links and safe addresses.
 #include "report/DocxWriter.h"
+#include "report/ExportVariants.h"
 #include "report/HtmlWriter.h"
 #include "report/ReportOutput.h"
 #include "report/RtfWriter.h"
@@ -120,18 +121,14 @@ TEST(HostileTexts, RtfAndDocxLinkOnlyTheReportsLinks)
     EXPECT_TRUE(document.contains(s("Tom &amp; Jerry &lt;w:p&gt;&lt;w:r&gt;&lt;w:t&gt;]]&gt; &amp;amp; &lt;/w:t&gt;")));
 }
 
-class HostileTextsInLibreOffice : public testing::TestWithParam<const char *> {};
+class HostileTextsInLibreOffice : public testing::TestWithParam<ExportVariant> {};
 
 TEST_P(HostileTextsInLibreOffice, AreShownLiterally)
 {
     TELVOR_REQUIRE_PROGRAM("soffice");
     test::ScratchDir dir;
-    const QString path = dir.path() + s("/hostile.") + s(GetParam());
-    std::unique_ptr<ExportWriter> writer;
-    if (QLatin1StringView(GetParam()) == QLatin1StringView("rtf"))
-        writer = std::make_unique<RtfWriter>();
-    else
-        writer = std::make_unique<DocxWriter>();
+    const QString path = dir.path() + s("/hostile.") + s(exportVariantInfo(GetParam()).extension);
+    const std::unique_ptr<ExportWriter> writer = CreateExportWriter(GetParam());
     ASSERT_TRUE(exportHostile(*writer, path).written);
     const QString text = test::LibreOfficeText(path, dir.path());
     ASSERT_FALSE(text.isNull());
@@ -140,6 +137,9 @@ TEST_P(HostileTextsInLibreOffice, AreShownLiterally)
         EXPECT_EQ(lines.count(hostile), hostile == HostileTexts[0] ? 4 : 2) << hostile.toStdString() << "\nin:\n" << text.toStdString();
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, HostileTextsInLibreOffice, testing::Values("rtf", "docx"));
+INSTANTIATE_TEST_SUITE_P(Formats, HostileTextsInLibreOffice, testing::Values(ExportVariant::Rtf, ExportVariant::Docx),
+                         [](const testing::TestParamInfo<ExportVariant> &info) {
+                             return std::string(exportVariantInfo(info.param).extension);
+                         });
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "report/DocxWriter.h"
+#include "report/ExportVariants.h"
 #include "report/HtmlWriter.h"
 #include "report/ReportOutput.h"
 #include "report/RtfWriter.h"
@@ -155,15 +156,22 @@ int count(const QString &text, const char *pattern)
     return ::testing::AssertionSuccess();
 }
 
+// The sample saved through a writer as a file of the scratch folder; empty when it was not written.
+QString exported(ExportWriter &writer, const test::ScratchDir &dir, const QString &name)
+{
+    SampleReport report;
+    const QString path = dir.path() + u'/' + name;
+    return report.exportTo(writer, path).written ? path : QString();
+}
+
 const QSet<QString> AllAnchors = {s("A0"), s("A1"), s("A2"), s("A3")};
 
 TEST(HtmlExport, OnePageWithStylesAnchorsAndLinks)
 {
     test::ScratchDir dir;
-    SampleReport report;
     HtmlWriter writer;
-    const QString path = dir.path() + s("/report.htm");
-    ASSERT_TRUE(report.exportTo(writer, path).written);
+    const QString path = exported(writer, dir, s("report.htm"));
+    ASSERT_FALSE(path.isEmpty());
     const QString html = QString::fromUtf8(test::readAll(path));
 
     EXPECT_TRUE(html.startsWith(s("<!DOCTYPE html>\n")));
@@ -210,20 +218,18 @@ TEST(HtmlExport, ParsesWithoutErrors)
 {
     TELVOR_REQUIRE_PROGRAM("tidy");
     test::ScratchDir dir;
-    SampleReport report;
     HtmlWriter writer;
-    const QString path = dir.path() + s("/report.htm");
-    ASSERT_TRUE(report.exportTo(writer, path).written);
+    const QString path = exported(writer, dir, s("report.htm"));
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(test::HtmlParseErrors(path), QStringList());
 }
 
 TEST(RtfExport, StylesBookmarksFieldsAndPageBreaks)
 {
     test::ScratchDir dir;
-    SampleReport report;
     RtfWriter writer;
-    const QString path = dir.path() + s("/report.rtf");
-    ASSERT_TRUE(report.exportTo(writer, path).written);
+    const QString path = exported(writer, dir, s("report.rtf"));
+    ASSERT_FALSE(path.isEmpty());
     const QByteArray bytes = test::readAll(path);
     for (const char c : bytes)
         ASSERT_GT(uchar(c), 0) << "RTF is 7-bit text";
@@ -290,10 +296,9 @@ QString documentText(const QString &xml, QString *error)
 TEST(DocxExport, PackageWithStylesBookmarksLinksTablesAndPageBreaks)
 {
     test::ScratchDir dir;
-    SampleReport report;
     DocxWriter writer;
-    const QString path = dir.path() + s("/report.docx");
-    ASSERT_TRUE(report.exportTo(writer, path).written);
+    const QString path = exported(writer, dir, s("report.docx"));
+    ASSERT_FALSE(path.isEmpty());
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{s("report.docx")});
 
     const DocxParts docx = readDocx(path);
@@ -329,44 +334,27 @@ TEST(DocxExport, PackageWithStylesBookmarksLinksTablesAndPageBreaks)
 }
 
 // The work areas the sample hands over: the section writers' items as a reader must show them.
-class LibreOfficeRoundTrip : public testing::TestWithParam<OutputTarget> {};
+class LibreOfficeRoundTrip : public testing::TestWithParam<ExportVariant> {};
 
 TEST_P(LibreOfficeRoundTrip, ShowsTheParagraphsInOrder)
 {
     TELVOR_REQUIRE_PROGRAM("soffice");
     test::ScratchDir dir;
-    SampleReport report;
-    std::unique_ptr<ExportWriter> writer;
-    if (GetParam() == OutputTarget::RtfExport)
-        writer = std::make_unique<RtfWriter>();
-    else
-        writer = std::make_unique<DocxWriter>();
-    const QString path = dir.path() + (GetParam() == OutputTarget::RtfExport ? s("/report.rtf") : s("/report.docx"));
-    ASSERT_TRUE(report.exportTo(*writer, path).written);
+    const std::unique_ptr<ExportWriter> writer = CreateExportWriter(GetParam());
+    const QString path = exported(*writer, dir, s("report.") + s(exportVariantInfo(GetParam()).extension));
+    ASSERT_FALSE(path.isEmpty());
     const QString text = test::LibreOfficeText(path, dir.path());
     ASSERT_FALSE(text.isNull()) << "LibreOffice could not convert the file";
     EXPECT_TRUE(linesInOrder(text, SampleReport::paragraphs(false)));
 }
 
 INSTANTIATE_TEST_SUITE_P(Formats, LibreOfficeRoundTrip,
-                         testing::Values(OutputTarget::RtfExport, OutputTarget::DocxExport),
-                         [](const testing::TestParamInfo<OutputTarget> &info) {
-                             return info.param == OutputTarget::RtfExport ? std::string("Rtf") : std::string("Docx");
+                         testing::Values(ExportVariant::Rtf, ExportVariant::Docx),
+                         [](const testing::TestParamInfo<ExportVariant> &info) {
+                             return std::string(exportVariantInfo(info.param).extension);
                          });
 
-std::unique_ptr<ExportWriter> writerFor(int format)
-{
-    switch (format) {
-    case 0:
-        return std::make_unique<HtmlWriter>();
-    case 1:
-        return std::make_unique<RtfWriter>();
-    default:
-        return std::make_unique<DocxWriter>();
-    }
-}
-
-class FailedExport : public testing::TestWithParam<int> {};
+class FailedExport : public testing::TestWithParam<ExportVariant> {};
 
 TEST_P(FailedExport, LeavesNoPartialFile)
 {
@@ -376,7 +364,7 @@ TEST_P(FailedExport, LeavesNoPartialFile)
 
     // Stopped after two sections: the old file stays as it was and nothing else is left.
     int sections = 0;
-    std::unique_ptr<ExportWriter> writer = writerFor(GetParam());
+    std::unique_ptr<ExportWriter> writer = CreateExportWriter(GetParam());
     const ExportResult stopped = report.exportTo(*writer, path, [&sections] { return sections++ < 2; });
     EXPECT_FALSE(stopped.written);
     EXPECT_TRUE(stopped.stopped);
@@ -388,7 +376,7 @@ TEST_P(FailedExport, LeavesNoPartialFile)
 
     // A folder that does not exist, and a folder in place of the file: no file, and a reason.
     for (const QString &bad : {dir.path() + s("/missing/report.out"), dir.path()}) {
-        std::unique_ptr<ExportWriter> failing = writerFor(GetParam());
+        std::unique_ptr<ExportWriter> failing = CreateExportWriter(GetParam());
         const ExportResult failed = report.exportTo(*failing, bad);
         EXPECT_FALSE(failed.written) << bad.toStdString();
         EXPECT_FALSE(failed.stopped);
@@ -398,8 +386,9 @@ TEST_P(FailedExport, LeavesNoPartialFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden), QStringList{s("report.out")});
 }
 
-INSTANTIATE_TEST_SUITE_P(Formats, FailedExport, testing::Values(0, 1, 2), [](const testing::TestParamInfo<int> &info) {
-    return std::string(info.param == 0 ? "Html" : info.param == 1 ? "Rtf" : "Docx");
-});
+INSTANTIATE_TEST_SUITE_P(Formats, FailedExport, testing::Values(ExportVariant::Html, ExportVariant::Rtf, ExportVariant::Docx),
+                         [](const testing::TestParamInfo<ExportVariant> &info) {
+                             return std::string(exportVariantInfo(info.param).extension);
+                         });
 
 } // namespace
