@@ -39,7 +39,7 @@ void sortReferences(NameIndexDataRec &entry, const PersonNames &names)
         const IndiReportIndi &ref = entry.XRefList[i];
         keys.emplace_back(names.FullName(*ref.IndiLoc, ref.NameNum), i);
     }
-    std::stable_sort(keys.begin(), keys.end(), [&collator](const auto &a, const auto &b) {
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
         return collator.compare(a.first, b.first) < 0;
     });
     QList<IndiReportIndi> sorted;
