@@ -1,4 +1,5 @@
 #include "AgeRemarks.h"
+#include "TagLists.h"
 
 #include "FactWriter.h"
 #include "ReportStyles.h"
@@ -12,11 +13,6 @@
 namespace telvor {
 
 namespace {
-
-bool isOneOf(const QString &tag, std::initializer_list<QStringView> tags)
-{
-    return std::find(tags.begin(), tags.end(), QStringView(tag)) != tags.end();
-}
 
 bool diedBefore(const Indi &person, QStringView date) { return IsDateBefore(person.Deathdate, date); }
 

@@ -1,4 +1,5 @@
 #include "EventFacts.h"
+#include "TagLists.h"
 
 #include "model/Model.h"
 
@@ -9,11 +10,6 @@ namespace telvor {
 namespace {
 
 constexpr QChar HandleMark = QChar(0x1E);
-
-bool isOneOf(QStringView tag, std::initializer_list<QStringView> tags)
-{
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
 
 // The tag an alternate stands for: "ALT-BIRT-2" is an alternate birth.
 QStringView baseTag(QStringView tag)

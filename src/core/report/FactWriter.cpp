@@ -1,4 +1,5 @@
 #include "FactWriter.h"
+#include "TagLists.h"
 
 #include "ReportOutput.h"
 #include "ReportStyles.h"
@@ -15,11 +16,6 @@
 namespace telvor {
 
 namespace {
-
-bool isOneOf(const QString &tag, std::initializer_list<QStringView> tags)
-{
-    return std::find(tags.begin(), tags.end(), QStringView(tag)) != tags.end();
-}
 
 constexpr std::array<QStringView, 5> AddressStarts = {u"http://", u"https://", u"ftp://", u"mailto:", u"www."};
 

@@ -1,4 +1,5 @@
 #include "PersonEntry.h"
+#include "TagLists.h"
 
 #include "EventFacts.h"
 #include "ReportOutline.h"
@@ -22,11 +23,6 @@ namespace telvor {
 namespace {
 
 constexpr QChar DetailMark = QChar(0x1F);
-
-bool isOneOf(QStringView tag, std::initializer_list<QStringView> tags)
-{
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
-}
 
 bool isRecordLine(QStringView tag) { return isOneOf(tag, {u"SOUR", u"NOTE", u"OBJE"}); }
 
