@@ -2,6 +2,8 @@
 #include "TestSupport.h"
 #include "dialogs/StillProcessingWindow.h"
 #include "organize/SettingsStore.h"
+#include "report/AssembledReport.h"
+#include "report/ReportTextEdit.h"
 #include "report/ReportView.h"
 #include "shell/MainWindow.h"
 
@@ -10,6 +12,8 @@
 #include <QFile>
 #include <QStatusTipEvent>
 #include <QScrollBar>
+#include <QTest>
+#include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
 
@@ -79,6 +83,42 @@ TEST_F(MainWindowTest, StartsWithTheSampleAndShowsItsReport)
     EXPECT_FALSE(window.action(QStringLiteral("stop"))->isEnabled());
     EXPECT_TRUE(window.action(QStringLiteral("new"))->isEnabled());
     saveScreenshot(window, QStringLiteral("main-window-sample"));
+}
+
+TEST_F(MainWindowTest, TheViewShowsTheAssembledReportAndItsLinksLeadToTheirSections)
+{
+    window.start({samplePath()});
+    gui::ReportView *view = window.reportView();
+    gui::ReportTextEdit *edit = view->textEdit();
+    const SectionList &sections = window.report().sections();
+    ASSERT_GT(sections.size(), 5);
+    EXPECT_EQ(view->sectionBar()->maximum(), sections.size() - 1);
+    // Headings, the contents and the first person entry are on the first screen.
+    for (const char *text : {"Table of Contents", "Index of Names", "Thomas Harlow", "Person ID is: I1."})
+        EXPECT_FALSE(view->document()->find(QString::fromLatin1(text)).isNull()) << text;
+
+    // A contents entry is a link: clicking it shows its section at the top.
+    const QTextCursor found = view->document()->find(QStringLiteral("Index of Names"));
+    QTextCursor middle(view->document());
+    middle.setPosition(found.selectionStart() + 3);
+    const QPoint point = edit->cursorRect(middle).center();
+    QTest::mouseMove(edit->viewport(), point);
+    ASSERT_EQ(edit->extraSelections().size(), 1) << "the link shows its hover look";
+    QTest::mouseClick(edit->viewport(), Qt::LeftButton, {}, point);
+    const QString index = view->currentSection();
+    EXPECT_NE(index, QStringLiteral("H"));
+    EXPECT_EQ(view->sectionBar()->value(), sections.SectionIndexOf(index));
+    const QTextCursor top = edit->cursorForPosition(QPoint(0, 0));
+    EXPECT_EQ(view->document()->find(QStringLiteral("Index of Names"), top).block().blockNumber(),
+              edit->cursorForPosition(QPoint(60, 30)).block().blockNumber())
+        << "the heading is at the top";
+    saveScreenshot(window, QStringLiteral("main-window-index"));
+
+    // Dragging the scroll bar to its end shows the trailer.
+    view->sectionBar()->setSliderPosition(sections.size() - 1);
+    view->sectionBar()->triggerAction(QAbstractSlider::SliderMove);
+    EXPECT_EQ(view->currentSection(), QStringLiteral("B"));
+    EXPECT_EQ(view->lastShown(), sections.size() - 1);
 }
 
 TEST_F(MainWindowTest, StartsEmptyWithTheReadyTexts)

@@ -2,7 +2,7 @@
 
 #include "Version.h"
 #include "dialogs/StillProcessingWindow.h"
-#include "report/PlainOutlineReport.h"
+#include "report/AssembledReport.h"
 #include "report/ReportStyles.h"
 #include "report/ReportTextEdit.h"
 #include "report/ReportView.h"
@@ -66,19 +66,19 @@ bool hasExtension(const QString &name, QStringView extension)
 MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     : QMainWindow(parent), m_ownDialogs(dialogs ? nullptr : std::make_unique<StandardDialogs>(this)),
       m_dialogs(dialogs ? dialogs : m_ownDialogs.get()), m_state(built(m_table), m_pending), m_rows(m_state),
-      m_output(m_table), m_driver(m_rows, m_table, m_pending, *this, &m_steps),
-      m_report(std::make_unique<PlainOutlineReport>(m_driver.model(), m_table, m_output)),
-      m_steps(m_state, m_driver.model(), m_report.get()), m_names(m_driver.model(), m_table)
+      m_report(std::make_unique<AssembledReport>(m_state)), m_steps(m_state, m_report.get()),
+      m_driver(m_rows, m_table, m_pending, *this, &m_steps), m_names(m_driver.model(), m_table)
 {
     QApplication::setApplicationDisplayName(QStringLiteral("Telvor"));
     m_state.setPersonNames(&m_names);
     m_steps.attach(m_driver);
+    m_report->attach(m_driver, m_steps.ancestralLoops());
     m_steps.setWarningHandler([this](const QString &text) { m_dialogs->information(text); });
     m_driver.gauge().setDisplay(this);
     m_openSaveDir = QDir::homePath();
-    m_output.setAllTags(m_allTags);
+    m_report->output().setAllTags(m_allTags);
 
-    m_view = new ReportView(m_output, this);
+    m_view = new ReportView(m_report->output(), this);
     setCentralWidget(m_view);
     m_stillProcessing = new StillProcessingWindow(this);
 
@@ -715,7 +715,7 @@ void MainWindow::toggleAllTags()
     QAction *act = action(QStringLiteral("allTags"));
     // The menu has already flipped the check; the mode follows the state before the click.
     m_allTags = act->isChecked();
-    m_output.setAllTags(m_allTags);
+    m_report->output().setAllTags(m_allTags);
     m_driver.SetPendingLevel(1);
     runProcessing();
     if (m_allTags)

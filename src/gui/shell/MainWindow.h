@@ -8,7 +8,6 @@
 #include "process/OrganizeReportSteps.h"
 #include "process/ProcessingDriver.h"
 #include "reading/ProgressGauge.h"
-#include "report/ReportOutput.h"
 #include "texts/CustomTextTable.h"
 #include "texts/PendingLevel.h"
 
@@ -25,7 +24,7 @@ class QTimer;
 
 namespace telvor::gui {
 
-class PlainOutlineReport;
+class AssembledReport;
 class ReportView;
 class StillProcessingWindow;
 
@@ -75,6 +74,7 @@ public:
     const QString &organizeFile() const { return m_organizeFile; }
     OrganizeState &organize() { return m_state; }
     ProcessingDriver &driver() { return m_driver; }
+    AssembledReport &report() { return *m_report; }
     ReportView *reportView() const { return m_view; }
     StillProcessingWindow *stillProcessingWindow() const { return m_stillProcessing; }
     QString statusText() const;
@@ -127,10 +127,9 @@ private:
     PendingLevel m_pending;
     OrganizeState m_state;
     OrganizeGedcomRows m_rows;
-    ReportOutput m_output;
-    ProcessingDriver m_driver;
-    std::unique_ptr<PlainOutlineReport> m_report;
+    std::unique_ptr<AssembledReport> m_report;
     OrganizeReportSteps m_steps;
+    ProcessingDriver m_driver;
     ModelPersonNames m_names;
     TElIniFile m_organizeStore;
 

@@ -1,0 +1,63 @@
+#include "AssembledReport.h"
+
+#include "model/Model.h"
+
+namespace telvor::gui {
+
+AssembledReport::AssembledReport(OrganizeState &state) : m_assembly(state) {}
+
+AssembledReport::~AssembledReport() { *m_alive = false; }
+
+void AssembledReport::attach(ProcessingDriver &driver, const AncestralLoops &loops)
+{
+    m_assembly.attach(driver, loops);
+    driver.model().AddReportClearHook([this, alive = m_alive] {
+        if (*alive)
+            dropWriter();
+    });
+}
+
+void AssembledReport::dropWriter()
+{
+    if (m_clear)
+        m_clear();
+    m_writer.reset();
+}
+
+void AssembledReport::clearReportView()
+{
+    dropWriter();
+    m_assembly.clearReportView();
+}
+
+void AssembledReport::assembleReport()
+{
+    m_writer.reset();
+    m_assembly.assembleReport();
+    if (hasReport() && m_show)
+        m_show();
+}
+
+void AssembledReport::refreshShownReport()
+{
+    if (hasReport() && m_refresh)
+        m_refresh();
+}
+
+ReportWriter *AssembledReport::writer()
+{
+    if (!hasReport())
+        return nullptr;
+    // The writer is made in place: it cannot be moved.
+    if (!m_writer)
+        m_writer.reset(new ReportWriter(m_assembly.writer()));
+    return m_writer.get();
+}
+
+void AssembledReport::WriteSection(const QString &sectionId)
+{
+    if (ReportWriter *sections = writer())
+        sections->WriteSection(sectionId);
+}
+
+} // namespace telvor::gui
