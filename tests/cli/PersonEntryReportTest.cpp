@@ -107,10 +107,13 @@ TEST(PersonEntryReport, PrefixesSecondaryLinesAndFamilyItems)
     EXPECT_TRUE(lines.contains(s("1. Ann Smith"))) << lines.join(u'\n').toStdString();
     EXPECT_TRUE(lines.contains(s("m. Eli Smith")));
     EXPECT_EQ(entry(lines, s("1. Eli Smith, see above: SMI-3")), QStringList{s("1. Eli Smith, see above: SMI-3")});
-    // A couple without a marriage event names the partner; the adoption names the adopting parent.
-    EXPECT_EQ(entry(lines, s("Wyn Jones")).mid(0, 4),
-              (QStringList{s("Wyn Jones"), s("Sex: Female."), s("Partner: Hal Smith SMI-1"), s("SMI-2")}));
-    EXPECT_TRUE(lines.contains(s("Adoption: 1950. Parents adopted by: Cy Smith SMI-4")));
+    // A couple without a marriage event names the partner; children known only by name follow, numbered
+    // within their class; the adoption names the adopting parent with the relation word.
+    EXPECT_EQ(entry(lines, s("Wyn Jones")).mid(0, 5),
+              (QStringList{s("Wyn Jones"), s("Sex: Female."), s("Partner: Hal Smith SMI-1"), s("Daughter 1: Ann Smith SMI-2"),
+                           s("Son 2: Cy Smith SMI-4")}));
+    EXPECT_TRUE(lines.contains(s("Adoption: 1950. Parents adopted by: father Cy Smith SMI-4")))
+        << lines.join(u'\n').toStdString();
     // Before the year the texts name, a marriage of two men is remarked on.
     EXPECT_EQ(entry(lines, s("Bo (Baker) Cole")),
               (QStringList{s("Bo (Baker) Cole"), s("Sex: Male."),
@@ -128,7 +131,7 @@ TEST(PersonEntryReport, CitedRecordsLinksAndMutedIdLines)
                            s("Event:"), s("Note: Twice cited N1"), // cited twice: a link to the note
                            s("Event:"), s("Note: Twice cited N1"),
                            s("Email: hal@example.org."),
-                           s("Partner: Wyn Jones SMI-1"),
+                           s("Partner: Wyn Jones SMI-1"), s("Daughter 1: Ann Smith SMI-2"), s("Son 2: Cy Smith SMI-4"),
                            s("Note: See https://example.org/hal (home) or mailto:hal@example.org.")}))
         << selected.join(u'\n').toStdString();
     // Ids are not printed by default: only All Tags mode shows them.
@@ -152,11 +155,13 @@ TEST(PersonEntryReport, LivingPeopleAreAgedAsOfTodayAndTheDeadWouldHaveBeen)
                                                  "1 DIV\n2 DATE 2030\n0 TRLR\n");
     EXPECT_EQ(entry(lines, s("Max Ode")),
               (QStringList{s("Max Ode"), s("Sex: Male."), s("Birth: Sat 10 Jun 1950"),
+                           s("Birth: of Child: Old Ode ODE-2 with wife Eva, about 1900, 48 to 51 before birth **Occurs before birth."),
                            s("Marriage: to wife: Eva (Lind) Ode ODE-1 (age 22 to 23), 1975, age 24 to 25"),
                            s("Divorce: with wife Eva, 2030, age 79 to 80 **Occurs in the future., married 54 to 55y to Eva"),
-                           s("As of Tue 5 Mar 2024, age 73, married 48 to 49y to Eva (Lind) Ode ODE-1 (age 71 to 72)")}))
+                           s("As of Tue 5 Mar 2024, age 73, married 48 to 49y to Eva (Lind) Ode ODE-1 (age 71 to 72)"),
+                           s("Child: Old Ode ODE-2 (age 122 to 125)")}))
         << lines.join(u'\n').toStdString();
-    EXPECT_TRUE(lines.contains(s("Would have been 80 in 1979"))) << lines.join(u'\n').toStdString();
+    EXPECT_TRUE(lines.contains(s("Would have been 80 in 1980"))) << lines.join(u'\n').toStdString();
 }
 
 // Every file of the shared corpus, loaded together, gives a whole report in which every person of

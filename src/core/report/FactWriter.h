@@ -50,6 +50,8 @@ public:
     // Writes the full stop an event line still owes; the date that follows an event line takes its
     // comma instead of it.
     void FlushFullStop();
+    // Forgets the full stop an event line owes, where words that belong to the line follow it.
+    void DropFullStop() { m_fullStopOwed = false; }
     void DateComma();
 
     // Output with the owed full stop written first. `style` is the final style.

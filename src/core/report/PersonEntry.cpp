@@ -75,8 +75,10 @@ bool citedAtMostOnce(const Citation &citation)
 PersonEntryWriter::PersonEntryWriter(Model &model, const TextSource &texts, ReportOutput &output,
                                      const SectionLabels &labels, QString todayKey)
     : m_model(model), m_texts(texts), m_output(output), m_labels(labels), m_settings(deriveReportSettings(texts)),
-      m_facts(texts, output), m_remarks(texts, m_facts, m_settings, std::move(todayKey)), m_relatives(texts)
+      m_facts(texts, output), m_remarks(texts, m_facts, m_settings, std::move(todayKey)), m_relatives(texts),
+      m_relativeItems(model, m_relatives), m_survivors(texts, m_facts, m_remarks, m_relatives)
 {
+    m_relativeItems.setSelfRelationReport([this](const QString &code) { writeSelfRelation(code); });
 }
 
 void PersonEntryWriter::WritePersonEntry(const QString &sectionId)
@@ -117,16 +119,26 @@ void PersonEntryWriter::WritePersonEntry(const QString &sectionId)
         collectItems(person, items);
         std::sort(items.begin(), items.end(), SortEventFacts);
         m_relatives.PrepareWords();
-        for (const TSortEventLines &item : items)
+        // The survivors follow the deaths, before burials and everything after them.
+        bool survivorsPending = isUsableDate(person.Deathdate) && m_texts.isCustomTextPrinted(QStringLiteral("~XSURVIV"));
+        for (const TSortEventLines &item : items) {
+            if (survivorsPending && QString::compare(item.Sort1, QStringLiteral("F")) > 0) {
+                writeSurvivors(person);
+                survivorsPending = false;
+            }
             writeItem(item, person);
+        }
         m_facts.FlushFullStop();
+        if (survivorsPending)
+            writeSurvivors(person);
+        writeReferences(person);
         writeLifetimeEnd(person);
         writeChangeLine(person, *line);
     }
     m_facts.FlushFullStop();
 
     m_relatives.clear();
-    m_objects.clear();
+    m_relativeItems.clear();
     m_previousReference.clear();
     m_nameWritten = false;
     const ReportIndiRec *next = line->NextLineLoc;
@@ -134,72 +146,14 @@ void PersonEntryWriter::WritePersonEntry(const QString &sectionId)
         m_output.AddSeparator();
 }
 
-QString PersonEntryWriter::handleOf(const void *object)
-{
-    m_objects.push_back(object);
-    return QString::number(m_objects.size() - 1);
-}
-
-const void *PersonEntryWriter::objectOf(QStringView handle) const
-{
-    bool ok = false;
-    const qsizetype index = handle.toLongLong(&ok);
-    return ok && index >= 0 && index < qsizetype(m_objects.size()) ? m_objects[size_t(index)] : nullptr;
-}
-
 void PersonEntryWriter::collectItems(const Indi &person, std::vector<TSortEventLines> &items)
 {
-    m_relatives.Register(person, QStringLiteral("I"));
     items.reserve(size_t(person.EventLines.size()));
     for (const TEventLines &event : person.EventLines) {
         const QString lines = event.Lines.toString();
         AddEventLine(EventCategory(lines, m_model), event.SDate.toString(), lines, items);
     }
-    collectFamilyItems(person, items);
-}
-
-void PersonEntryWriter::collectFamilyItems(const Indi &person, std::vector<TSortEventLines> &items)
-{
-    QString sortDate; // the latest usable marriage date met, for a spouse known without a marriage event
-    for (const TIndiFam *link = person.FamS; link; link = link->NextFamLink) {
-        const Fam *family = link->LinkToFam;
-        if (!family)
-            continue;
-        const Indi *spouse = OtherSpouse(link);
-        if (spouse) {
-            const bool sameSex = (person.Sex == u'M' || person.Sex == u'F') && spouse->Sex == person.Sex;
-            const QString code = family->Married ? (sameSex ? QStringLiteral("E") : QStringLiteral("S"))
-                                                 : (sameSex ? QStringLiteral("K") : QStringLiteral("J"));
-            m_relatives.Register(*spouse, code);
-        }
-        bool hasMarriage = false;
-        for (const TEventLines &event : family->EventLines) {
-            const QString lines = event.Lines.toString();
-            QStringView tag = FirstEventTag(lines);
-            tag = tag.first(std::min<qsizetype>(tag.size(), tag.startsWith(u"ALT-") ? 7 : 4));
-            if (tag == u"MARR") {
-                hasMarriage = true;
-                if (isUsableDate(family->MarriageDate))
-                    sortDate = family->MarriageDate.toString();
-                AddEventLine(QStringLiteral("E"), event.SDate.toString(),
-                             QStringLiteral("$m") + handleOf(spouse) + u'\r' + lines, items);
-                continue;
-            }
-            const QString item = QStringLiteral("$w") + handleOf(link) + u'\r' + lines;
-            if (isRecordLine(tag)) {
-                AddEventLine(EventCategory(lines, m_model), event.SDate.toString(), item, items);
-                continue;
-            }
-            QString date = event.SDate.toString();
-            if (!isUsableDate(date) || tag == u"ALT-MAR")
-                date = family->MarriageDate.toString();
-            else if (tag == u"ALT-DIV")
-                date = family->DivorceDate.toString();
-            AddEventLine(QStringLiteral("E"), date, item, items);
-        }
-        if (spouse && !hasMarriage)
-            AddEventLine(QStringLiteral("E"), sortDate, QStringLiteral("$i") + handleOf(spouse), items);
-    }
+    m_relativeItems.CollectRelativeItems(person, LifetimeWindowOf(person, m_settings.wouldHaveBeenAge), items);
 }
 
 QString PersonEntryWriter::relationWord(const Indi &relative, bool capitalised)
@@ -212,29 +166,169 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
 {
     const QString &lines = item.Lines;
     if (!lines.startsWith(u'$')) {
-        writeEventLines(lines, person, EventContext{nullptr, FirstEventTag(lines).toString(), true, nullptr, false});
+        EventContext context;
+        context.remarkTag = FirstEventTag(lines).toString();
+        writeEventLines(lines, person, context);
         return;
     }
     const qsizetype end = lines.indexOf(u'\r');
     const QStringView code = QStringView(lines).first(end < 0 ? lines.size() : end);
     const QStringView event = end < 0 ? QStringView() : QStringView(lines).mid(end + 1);
     const QChar kind = code.size() > 1 ? code[1] : QChar();
-    const void *object = objectOf(code.mid(2));
+    // The handles after the kind letter: one, or two joined by " " ("$t") or "w" ("$i").
+    const QStringView handles = code.mid(2);
+    const qsizetype split = handles.indexOf(kind == u't' ? u' ' : u'w');
+    const void *object = m_relativeItems.ObjectOf(split < 0 ? handles : handles.first(split));
+    const void *second = split < 0 ? nullptr : m_relativeItems.ObjectOf(handles.mid(split + 1));
+    const int all = AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce | AgeRemarks::SpouseGiven;
+    EventContext context;
     if (kind == u'm') {
         const Indi *spouse = static_cast<const Indi *>(object);
-        const bool sameSex = spouse && RelativeRegistry::RelationClass(m_relatives.CodeOf(*spouse)) == u"EK";
-        writeEventLines(event, person, EventContext{nullptr, QStringLiteral("MARR"), false, spouse, sameSex});
+        context.remarkTag = QStringLiteral("MARR");
+        context.withSubLines = false;
+        if (spouse) {
+            context.leadKey = QStringLiteral("~WTO");
+            context.words = relationWord(*spouse, false);
+            context.relative = spouse;
+            context.options = all;
+            context.sameSex = RelativeRegistry::RelationClass(m_relatives.CodeOf(*spouse)) == u"EK";
+        }
+        writeEventLines(event, person, context);
     } else if (kind == u'w') {
         const TIndiFam *link = static_cast<const TIndiFam *>(object);
-        writeEventLines(event, person,
-                        EventContext{link ? OtherSpouse(link) : nullptr, FirstEventTag(event).toString(), true, nullptr, false});
+        context.other = link ? OtherSpouse(link) : nullptr;
+        context.remarkTag = FirstEventTag(event).toString();
+        writeEventLines(event, person, context);
+    } else if (kind == u'p' && object) {
+        writeParentsItem(*static_cast<const TIndiFam *>(object), item.SDate);
+    } else if (kind == u's' && object) {
+        writeRelativeParagraph(QStringLiteral("FAMC"), *static_cast<const Indi *>(object), person.Birthdate);
+    } else if (kind == u't' && object && second) {
+        writeRelativeParagraph(QStringLiteral("FAMS"), *static_cast<const Indi *>(object),
+                               static_cast<const Fam *>(second)->MarriageDate);
     } else if (kind == u'i' && object && event.isEmpty()) {
+        writeRelativeParagraph(QStringLiteral("FAMS"), *static_cast<const Indi *>(object), item.SDate);
+    } else if (kind == u'i' && object) {
+        // A relative's birth, adoption or death; a child's with the other parent and the event's details.
         const Indi &relative = *static_cast<const Indi *>(object);
-        m_facts.MuteUnprintedTag(QStringLiteral("FAMS"), 1);
-        m_facts.Text(relationWord(relative, true) + QStringLiteral(": "), TextStyle::Normal + m_facts.styleOffset(),
-                     m_facts.subParagraph());
-        m_remarks.WritePersonRemark(relative, item.SDate, AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce
-                                                              | AgeRemarks::SpouseGiven);
+        const TIndiFam *childLink = static_cast<const TIndiFam *>(second);
+        const QStringView tag = FirstEventTag(event);
+        if (childLink && childLink->LinkToFam) {
+            for (const TIndiFam *spouse = childLink->LinkToFam->Spou; spouse; spouse = spouse->NextIndiLink) {
+                if (spouse->LinkToIndi && spouse->LinkToIndi != &person) {
+                    context.other = spouse->LinkToIndi;
+                    break;
+                }
+            }
+        }
+        context.withSubLines = childLink != nullptr;
+        context.leadKey = QStringLiteral("~WOF");
+        context.words = relationWord(relative, true);
+        context.relative = &relative;
+        const bool spouse = isOneOf(RelativeRegistry::RelationClass(m_relatives.CodeOf(relative)), {u"S", u"EK"});
+        context.options = tag == u"BIRT" ? int(AgeRemarks::Name)
+                          : tag == u"DEAT" && spouse ? AgeRemarks::Name | AgeRemarks::Age
+                                                     : all;
+        writeEventLines(event, person, context);
+    } else if (kind == u'f' && object) {
+        // An event of a couple: the parents, a parent and a stepparent, or a child and its spouse.
+        const TIndiFam *link = static_cast<const TIndiFam *>(object);
+        context.withSubLines = false;
+        context.leadKey = QStringLiteral("~WOF");
+        QStringList words;
+        for (const Indi *partner : {static_cast<const Indi *>(link->LinkToIndi), static_cast<const Indi *>(OtherSpouse(link))}) {
+            if (partner && !relationWord(*partner, false).isEmpty())
+                words << relationWord(*partner, false);
+        }
+        context.words = words.join(QStringLiteral(", "));
+        context.relative = link->LinkToIndi;
+        context.family = link->LinkToFam;
+        writeEventLines(event, person, context);
+    }
+}
+
+void PersonEntryWriter::writeParentsItem(const TIndiFam &link, const QString &date)
+{
+    const Fam *family = link.LinkToFam;
+    if (!family)
+        return;
+    m_facts.MuteUnprintedTag(QStringLiteral("FAMC"), 1);
+    if (!link.FamDetail().isEmpty()) {
+        for (const EventLine &line : ParseEventLines(link.FamDetail()))
+            writeLine(line, -1);
+    }
+    // The parents: the relation words of the family's first two spouses and the couple at the date.
+    QStringList words;
+    int count = 0;
+    for (const TIndiFam *spouse = family->Spou; spouse && count < 2; spouse = spouse->NextIndiLink, ++count) {
+        if (spouse->LinkToIndi && !relationWord(*spouse->LinkToIndi, true).isEmpty())
+            words << relationWord(*spouse->LinkToIndi, true);
+    }
+    if (family->Spou) {
+        m_facts.Text(words.join(QStringLiteral(", ")) + QStringLiteral(": "), TextStyle::Normal + m_facts.styleOffset(),
+                     m_facts.eventParagraph());
+        // A married couple is "married to", any other "to".
+        m_remarks.WriteMarriageRemark(nullptr, *family, date, family->Married ? QStringLiteral("MARR") : QString());
+    }
+    if (!link.IndiDetail().isEmpty()) {
+        for (const EventLine &line : ParseEventLines(link.IndiDetail()))
+            writeLine(line, -1);
+    }
+    m_facts.FlushFullStop();
+}
+
+void PersonEntryWriter::writeRelativeParagraph(const QString &muteTag, const Indi &relative, QStringView date)
+{
+    m_facts.MuteUnprintedTag(muteTag, 1);
+    m_facts.Text(relationWord(relative, true) + QStringLiteral(": "), TextStyle::Normal + m_facts.styleOffset(),
+                 m_facts.subParagraph());
+    m_remarks.WritePersonRemark(relative, date, AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce
+                                                    | AgeRemarks::SpouseGiven);
+}
+
+void PersonEntryWriter::writeSurvivors(const Indi &person)
+{
+    m_facts.FlushFullStop();
+    const Survivors lists = SurvivorLists(person, m_relatives, m_relativeItems);
+    m_survivors.WriteSurvivors(SurvivorWriter::Kind::Survived, lists.survived, person.Deathdate);
+    m_survivors.WriteSurvivors(SurvivorWriter::Kind::Predeceased, lists.predeceased, person.Deathdate);
+}
+
+void PersonEntryWriter::writeSelfRelation(const QString &code)
+{
+    const QString key = QStringLiteral("~PMREL");
+    if (m_settings.showDataProblems && m_texts.isCustomTextPrinted(key))
+        m_facts.Text(m_settings.dataProblemMarker + m_texts.customText(key) + u' ' + m_texts.customText(u'$' + code) + u'.',
+                     TextStyle::Message);
+}
+
+void PersonEntryWriter::writeReferences(const Indi &person)
+{
+    // Every citation of the person: its citing line with its details, then what refers to it.
+    const QString &key = person.IndiKey;
+    std::vector<Citation *> citations;
+    for (auto at = m_model.CitationTree.LowerBound(key); at != m_model.CitationTree.end(); ++at) {
+        Citation *citation = *at;
+        if (!citation || !citation->CKey.startsWith(key))
+            break;
+        citations.push_back(citation);
+    }
+    for (Citation *citation : citations) {
+        const QString &citationKey = citation->CKey;
+        const qsizetype cr = citationKey.indexOf(u'\r');
+        const QString citing = citationKey.mid(key.size(), (cr < 0 ? citationKey.size() : cr) - key.size());
+        if (!citing.isEmpty()) {
+            // The citing tag, and the joined TYPE, ROLE or RELA parts that follow it.
+            const qsizetype joined = citing.indexOf(QChar(0x1D));
+            m_facts.WriteFact(1, joined < 0 ? citing : citing.left(joined), joined < 0 ? QString() : citing.mid(joined));
+            if (cr >= 0) {
+                for (const EventLine &line : ParseEventLines(QStringView(citationKey).mid(cr + 1)))
+                    writeLine(line, -1);
+            }
+            m_facts.FlushFullStop();
+        }
+        if (m_referenceList)
+            m_referenceList(*citation, m_facts.indentLevel() + m_facts.extraIndent(), m_facts.styleOffset());
     }
 }
 
@@ -317,12 +411,15 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
         m_facts.WriteFact(1, tag, namesOther ? QString() : value);
     }
     const int normal = TextStyle::Normal + m_facts.styleOffset();
-    if (context.spouse) {
-        m_facts.Text(u' ' + m_texts.customText(QStringLiteral("~WTO")) + u' ' + relationWord(*context.spouse, false)
-                         + QStringLiteral(": "),
-                     normal);
-        m_remarks.WritePersonRemark(*context.spouse, date, AgeRemarks::Name | AgeRemarks::Age
-                                                               | AgeRemarks::MarriageInForce | AgeRemarks::SpouseGiven);
+    if (!context.leadKey.isEmpty()) {
+        // The relation words follow the event line: no full stop between them.
+        m_facts.DropFullStop();
+        const QString words = context.words.isEmpty() ? QString() : context.words + QStringLiteral(": ");
+        m_facts.Text(u' ' + m_texts.customText(context.leadKey) + u' ' + words, normal);
+        if (context.family)
+            m_remarks.WriteMarriageRemark(context.relative, *context.family, date, head.tag);
+        else if (context.relative)
+            m_remarks.WritePersonRemark(*context.relative, date, context.options);
     }
 
     // 4. The other spouse a family event names.
@@ -450,8 +547,9 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
                         if (parent && !relationWord(*parent, false).isEmpty())
                             words.append(relationWord(*parent, false));
                     }
+                    // The words follow the ": " without a second blank.
                     if (!words.isEmpty())
-                        m_facts.Text(u' ' + words.join(QStringLiteral(", ")) + u' ', normal);
+                        m_facts.Text(words.join(QStringLiteral(", ")) + u' ', normal);
                     m_remarks.WriteMarriageRemark(nullptr, *family, {}, QString());
                 } else if (by) {
                     const QString word = relationWord(*by, false);
@@ -519,7 +617,7 @@ void PersonEntryWriter::writeInPlace(int level, const QString &type, const Citat
     if (cr >= 0) {
         const int extra = m_facts.extraIndent();
         m_facts.setExtraIndent(1);
-        writeEventLines(QStringView(citation.CKey).mid(cr + 1), Indi(), EventContext{});
+        writeEventLines(QStringView(citation.CKey).mid(cr + 1), Indi(), EventContext());
         m_facts.setExtraIndent(extra);
     }
     --m_inPlaceDepth;
@@ -530,10 +628,9 @@ void PersonEntryWriter::writeLifetimeEnd(const Indi &person)
     if (isUsableDate(person.Deathdate) || !isUsableDate(person.Birthdate))
         return;
     const QString &today = m_remarks.todayKey();
-    const DayBounds birth = dateInterval(person.Birthdate);
-    if (today.isEmpty() || birth.low == DayBounds::Unknown)
+    const QString end = LifetimeWindowOf(person, m_settings.wouldHaveBeenAge).end;
+    if (today.isEmpty() || !isUsableDate(end))
         return;
-    const QString end = validateDate(QString::number(birth.low / 10000 + m_settings.wouldHaveBeenAge)).value;
     const int paragraph = m_facts.indentLevel() + 2;
     if (IsDateBefore(end, today)) {
         const QString key = QStringLiteral("~XWOULD");
@@ -551,6 +648,8 @@ void PersonEntryWriter::writeLifetimeEnd(const Indi &person)
                  TextStyle::Normal + m_facts.styleOffset(), paragraph);
     m_remarks.WritePersonRemark(person, today, AgeRemarks::Age | AgeRemarks::MarriageInForce | AgeRemarks::SpouseFull
                                                    | AgeRemarks::SpouseAge);
+    if (m_texts.isCustomTextPrinted(QStringLiteral("~XCURREL")))
+        m_survivors.WriteLivingRelatives(person, today);
 }
 
 void PersonEntryWriter::writeChangeLine(const Indi &person, const ReportIndiRec &line)

@@ -2,12 +2,15 @@
 
 #include "AgeRemarks.h"
 #include "FactWriter.h"
+#include "RelativeItems.h"
 #include "RelativeRegistry.h"
+#include "Survivors.h"
 #include "model/Records.h"
 #include "texts/ReportSettings.h"
 
 #include <QString>
 
+#include <functional>
 #include <vector>
 
 namespace telvor {
@@ -16,6 +19,7 @@ class Model;
 class ReportOutput;
 class SectionLabels;
 class TextSource;
+struct Citation;
 struct EventLine;
 struct ReportIndiRec;
 
@@ -38,6 +42,11 @@ public:
     // a record named with its display id. The handle is a citation handle with optional U+001F details.
     void WriteRecordReference(int level, const QString &tag, const QString &handle, int paragraph);
 
+    // Writes the list of what refers to a citation (the record sections' list), for the references to
+    // the person at the end of an entry; without it the entry shows only the citing lines.
+    using ReferenceListWriter = std::function<void(Citation &citation, int indent, int styleOffset)>;
+    void setReferenceListWriter(ReferenceListWriter writer) { m_referenceList = std::move(writer); }
+
     FactWriter &facts() { return m_facts; }
     AgeRemarks &remarks() { return m_remarks; }
 
@@ -47,15 +56,24 @@ private:
         const Indi *other = nullptr; // the other spouse a family event names
         QString remarkTag;           // the tag the event remark takes ("MARR" for an own marriage)
         bool withSubLines = true;
-        const Indi *spouse = nullptr; // "$m": written after the event line with the relation word
+        // A relative's event: after the event line " " + the text of `leadKey` + " " + the relation
+        // words + ": " and a remark about the relative at the event's date, about the couple when
+        // `family` is set.
+        QString leadKey;
+        QString words;
+        const Indi *relative = nullptr;
+        const Fam *family = nullptr;
+        int options = 0;
         bool sameSex = false;
     };
 
     void collectItems(const Indi &person, std::vector<TSortEventLines> &items);
-    void collectFamilyItems(const Indi &person, std::vector<TSortEventLines> &items);
-    QString handleOf(const void *object);
-    const void *objectOf(QStringView handle) const;
     void writeItem(const TSortEventLines &item, const Indi &person);
+    void writeParentsItem(const TIndiFam &link, const QString &date);
+    void writeRelativeParagraph(const QString &muteTag, const Indi &relative, QStringView date);
+    void writeSurvivors(const Indi &person);
+    void writeReferences(const Indi &person);
+    void writeSelfRelation(const QString &code);
     void writeEventLines(QStringView lines, const Indi &person, const EventContext &context);
     void writeLine(const EventLine &line, int paragraph);
     void writeLifetimeEnd(const Indi &person);
@@ -71,7 +89,9 @@ private:
     FactWriter m_facts;
     AgeRemarks m_remarks;
     RelativeRegistry m_relatives;
-    std::vector<const void *> m_objects; // the objects the entry's items name by handle
+    RelativeItems m_relativeItems;
+    SurvivorWriter m_survivors;
+    ReferenceListWriter m_referenceList;
     QString m_previousReference;         // the citation key's tail of the last person or family reference
     bool m_nameWritten = false;          // the entry's first NAME event has been met
     int m_inPlaceDepth = 0;              // notes written in place inside notes

@@ -48,7 +48,11 @@ ReportWriter::~ReportWriter() = default;
 void ReportWriter::WritePersonEntry(const QString &id)
 {
     if (!m_personEntries)
+    {
         m_personEntries = std::make_unique<PersonEntryWriter>(m_model, m_texts, m_output, m_labels, m_facts.todayDateKey);
+        m_personEntries->setReferenceListWriter(
+            [this](Citation &citation, int indent, int offset) { WriteReferenceList(citation, indent, offset); });
+    }
     m_personEntries->WritePersonEntry(id);
 }
 

@@ -1,0 +1,399 @@
+#include "RelativeItems.h"
+#include "TagLists.h"
+
+#include "EventFacts.h"
+#include "RelativeRegistry.h"
+#include "model/DateKey.h"
+#include "model/DateValidation.h"
+#include "model/Model.h"
+
+#include <algorithm>
+
+namespace telvor {
+
+namespace {
+
+bool usable(QStringView date) { return isUsableDate(date); }
+
+// Whether a lies before b, both usable.
+bool before(QStringView a, QStringView b) { return usable(a) && usable(b) && a.compare(b) < 0; }
+
+const TEventLines *firstEventWith(const EventList &events, QStringView tag)
+{
+    for (const TEventLines &event : events) {
+        if (FirstEventTag(event.Lines.view()) == tag)
+            return &event;
+    }
+    return nullptr;
+}
+
+bool isParentsFamily(const Indi &person, const Fam *family)
+{
+    for (const TIndiFam *link = person.FamC; link; link = link->NextFamLink) {
+        if (link->LinkToFam == family)
+            return true;
+    }
+    return false;
+}
+
+} // namespace
+
+LifetimeWindow LifetimeWindowOf(const Indi &person, int wouldHaveBeenAge)
+{
+    LifetimeWindow window;
+    const QStringView birth = person.Birthdate;
+    window.start = usable(birth) ? birth.toString() : validateDate(QStringLiteral("0100")).value;
+    if (usable(person.Deathdate)) {
+        window.end = person.Deathdate.toString();
+    } else if (usable(birth) && birth.size() >= DateKey::Length) {
+        const DateKeyParts parts = decodeDateKey(birth);
+        // A year B.C. plus the age may fall on either side of the turn of the era.
+        const int year = parts.beforeChrist ? wouldHaveBeenAge - parts.year : parts.year + wouldHaveBeenAge;
+        const QString text = year > 0 ? QString::number(year) : QString::number(1 - year) + QStringLiteral(" B.C.");
+        const QString end = validateDate(text).value;
+        if (usable(end))
+            window.end = end;
+    }
+    return window;
+}
+
+void RelativeItems::clear()
+{
+    m_objects.clear();
+    m_divorces.clear();
+    m_items = nullptr;
+    m_window = {};
+}
+
+QString RelativeItems::HandleOf(const void *object)
+{
+    m_objects.push_back(object);
+    return QString::number(m_objects.size() - 1);
+}
+
+const void *RelativeItems::ObjectOf(QStringView handle) const
+{
+    bool ok = false;
+    const qsizetype index = handle.toLongLong(&ok);
+    return ok && index >= 0 && index < qsizetype(m_objects.size()) ? m_objects[size_t(index)] : nullptr;
+}
+
+bool RelativeItems::registerRelative(const Indi &relative, const QString &code)
+{
+    if (m_registry.Register(relative, code))
+        return true;
+    if (m_registry.CodeOf(relative) == u"I" && !code.startsWith(u'H') && m_selfRelation) {
+        QString full = code;
+        if (relative.Sex == u'M' || relative.Sex == u'F')
+            full += relative.Sex;
+        m_selfRelation(full);
+    }
+    return false;
+}
+
+void RelativeItems::add(const QString &category, const QString &date, const QString &lines)
+{
+    AddEventLine(category, date, lines, *m_items);
+}
+
+bool RelativeItems::beforeEnd(QStringView date) const
+{
+    return !usable(m_window.end) || before(date, m_window.end);
+}
+
+void RelativeItems::relativeBirths(const Indi &relative, const QString &sortDate, const TIndiFam *childLink)
+{
+    const QString code = childLink ? QStringLiteral("$i") + HandleOf(&relative) + u'w' + HandleOf(childLink)
+                                   : QStringLiteral("$i") + HandleOf(&relative);
+    bool birthAdded = false;
+    for (const TEventLines &event : relative.EventLines) {
+        const QStringView tag = FirstEventTag(event.Lines.view());
+        if (tag != u"BIRT" && tag != u"ADOP")
+            continue;
+        const QStringView date = event.SDate;
+        if (usable(date) && usable(m_window.end) && !before(date, m_window.end))
+            continue;
+        add(QStringLiteral("E"), date.toString(), code + u'\r' + event.Lines.toString());
+        birthAdded = birthAdded || tag == u"BIRT";
+    }
+    if (!birthAdded)
+        add(QStringLiteral("E"), sortDate, QStringLiteral("$i") + HandleOf(&relative));
+}
+
+void RelativeItems::relativeDeath(const Indi &relative, QStringView from, QStringView to)
+{
+    const QStringView death = relative.Deathdate;
+    if (!usable(from) || !usable(to) || !usable(death) || before(death, from) || before(to, death))
+        return;
+    if (const TEventLines *event = firstEventWith(relative.EventLines, u"DEAT"))
+        add(QStringLiteral("E"), event->SDate.toString(),
+            QStringLiteral("$i") + HandleOf(&relative) + u'\r' + event->Lines.toString());
+}
+
+void RelativeItems::CollectRelativeItems(const Indi &person, const LifetimeWindow &window,
+                                         std::vector<TSortEventLines> &items)
+{
+    m_items = &items;
+    m_window = window;
+    registerRelative(person, QStringLiteral("I"));
+    bool birthParentsSeen = false;
+    // The working sort date: the latest birth or marriage met, for items that have no date of their own.
+    QString sortDate;
+    for (const TIndiFam *link = person.FamC; link; link = link->NextFamLink) {
+        if (link->LinkToFam)
+            addParents(person, *link, birthParentsSeen, sortDate);
+    }
+    sortDate.clear();
+    for (const TIndiFam *link = person.FamS; link; link = link->NextFamLink) {
+        if (link->LinkToFam)
+            addOwnFamily(person, *link, sortDate);
+    }
+    m_items = nullptr;
+}
+
+void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bool &birthParentsSeen,
+                               QString &sortDate)
+{
+    const Fam &family = *childLink.LinkToFam;
+    const QString &start = m_window.start;
+    const QString &end = m_window.end;
+    const QStringView birth = person.Birthdate;
+
+    // The parents' marriage: with the birth for the first family by birth, undated for the others.
+    const QString &eventTag = childLink.IndiEventTag();
+    if (!birthParentsSeen && (eventTag.isEmpty() || eventTag == u"BIRT")) {
+        birthParentsSeen = true;
+        add(QStringLiteral("B"), birth.toString(), QStringLiteral("$p") + HandleOf(&childLink));
+    } else {
+        add(QStringLiteral("E"), QString(), QStringLiteral("$p") + HandleOf(&childLink));
+    }
+
+    // The parents, and the half-siblings of their earlier families.
+    for (const TIndiFam *spouse = family.Spou; spouse; spouse = spouse->NextIndiLink) {
+        const Indi *parent = spouse->LinkToIndi;
+        if (!parent || !registerRelative(*parent, QStringLiteral("P")))
+            continue;
+        relativeDeath(*parent, start, end);
+        for (const TIndiFam *own = parent->FamS; own && own->LinkToFam != &family; own = own->NextFamLink) {
+            if (!own->LinkToFam)
+                continue;
+            for (const TIndiFam *child = own->LinkToFam->Chil; child; child = child->NextIndiLink) {
+                const Indi *half = child->LinkToIndi;
+                if (!half || !registerRelative(*half, QStringLiteral("H")) || before(half->Deathdate, birth))
+                    continue;
+                add(QStringLiteral("B"), birth.toString(), QStringLiteral("$s") + HandleOf(half));
+                relativeDeath(*half, family.MarriageDate, end);
+            }
+        }
+    }
+
+    // Older siblings, shown with the birth.
+    const TIndiFam *child = family.Chil;
+    for (; child && child->LinkToIndi != &person; child = child->NextIndiLink) {
+        const Indi *sibling = child->LinkToIndi;
+        if (!sibling || !registerRelative(*sibling, QStringLiteral("O")))
+            continue;
+        add(QStringLiteral("B"), birth.toString(), QStringLiteral("$s") + HandleOf(sibling));
+        relativeDeath(*sibling, start, end);
+    }
+
+    // A marriage of the parents after the birth.
+    const QStringView married = family.MarriageDate;
+    if (usable(married) && usable(birth) && !before(married, birth) && beforeEnd(married)) {
+        if (const TEventLines *event = firstEventWith(family.EventLines, u"MARR"))
+            add(QStringLiteral("E"), event->SDate.toString(),
+                QStringLiteral("$f") + HandleOf(family.Spou) + u'\r' + event->Lines.toString());
+    }
+
+    // Younger siblings, up to the first born after the person's death.
+    for (child = child ? child->NextIndiLink : nullptr; child; child = child->NextIndiLink) {
+        const Indi *sibling = child->LinkToIndi;
+        if (!sibling)
+            continue;
+        if (before(person.Deathdate, sibling->Birthdate))
+            break;
+        if (!registerRelative(*sibling, QStringLiteral("Y")))
+            continue;
+        if (usable(sibling->Birthdate))
+            sortDate = sibling->Birthdate.toString();
+        relativeBirths(*sibling, sortDate, nullptr);
+        relativeDeath(*sibling, start, end);
+    }
+
+    // The parents' divorce or annulment within the lifetime.
+    for (const TEventLines &event : family.EventLines) {
+        const QStringView tag = FirstEventTag(event.Lines.view());
+        if (!tag.startsWith(u"DIV") && tag != u"ANUL")
+            continue;
+        const QStringView date = event.SDate;
+        if (usable(date) && before(birth, date) && beforeEnd(date)) {
+            add(QStringLiteral("E"), date.toString(),
+                QStringLiteral("$f") + HandleOf(family.Spou) + u'\r' + event.Lines.toString());
+            break;
+        }
+    }
+
+    addStepFamilies(person, family, sortDate);
+}
+
+void RelativeItems::addStepFamilies(const Indi &person, const Fam &family, QString &sortDate)
+{
+    const QString &end = m_window.end;
+    const auto atOrAfterEnd = [&](const QString &date) { return usable(end) && QStringView(date).compare(end) >= 0; };
+    for (const TIndiFam *spouse = family.Spou; spouse; spouse = spouse->NextIndiLink) {
+        const Indi *parent = spouse->LinkToIndi;
+        if (!parent)
+            continue;
+        const TIndiFam *later = parent->FamS;
+        while (later && later->LinkToFam != &family)
+            later = later->NextFamLink;
+        for (later = later ? later->NextFamLink : nullptr; later; later = later->NextFamLink) {
+            const Fam *stepFamily = later->LinkToFam;
+            if (!stepFamily)
+                continue;
+            if (isParentsFamily(person, stepFamily))
+                break;
+            const Indi *stepparent = stepFamily->Married ? OtherSpouse(later) : nullptr;
+            if (stepparent) {
+                if (registerRelative(*stepparent, QStringLiteral("R"))) {
+                    if (usable(stepFamily->DivorceDate))
+                        m_divorces.insert(stepparent, stepFamily->DivorceDate.toString());
+                    else if (usable(stepparent->Deathdate))
+                        relativeDeath(*stepparent, stepparent->Deathdate, end);
+                }
+                if (const TEventLines *event = firstEventWith(stepFamily->EventLines, u"MARR")) {
+                    if (usable(stepFamily->MarriageDate))
+                        sortDate = stepFamily->MarriageDate.toString();
+                    if (!atOrAfterEnd(sortDate))
+                        add(QStringLiteral("E"), sortDate,
+                            QStringLiteral("$f") + HandleOf(later) + u'\r' + event->Lines.toString());
+                }
+                // The stepparent's children of earlier families.
+                for (const TIndiFam *own = stepparent->FamS; own && own->LinkToFam != stepFamily; own = own->NextFamLink) {
+                    if (!own->LinkToFam)
+                        continue;
+                    for (const TIndiFam *child = own->LinkToFam->Chil; child; child = child->NextIndiLink) {
+                        const Indi *step = child->LinkToIndi;
+                        if (!step)
+                            continue;
+                        const bool living = !usable(step->Deathdate) || QStringView(step->Deathdate).compare(sortDate) > 0;
+                        if (!living || !registerRelative(*step, QStringLiteral("V")))
+                            continue;
+                        add(QStringLiteral("E"), sortDate,
+                            QStringLiteral("$t") + HandleOf(step) + u' ' + HandleOf(stepFamily));
+                        relativeDeath(*step, sortDate, end);
+                    }
+                }
+            }
+            // The half-siblings of the parent's later families.
+            if (atOrAfterEnd(sortDate))
+                continue;
+            for (const TIndiFam *child = stepFamily->Chil; child; child = child->NextIndiLink) {
+                const Indi *half = child->LinkToIndi;
+                if (!half || !registerRelative(*half, QStringLiteral("H")))
+                    continue;
+                if (usable(half->Birthdate))
+                    sortDate = half->Birthdate.toString();
+                if (atOrAfterEnd(sortDate))
+                    continue;
+                relativeBirths(*half, sortDate, nullptr);
+                relativeDeath(*half, sortDate, end);
+            }
+        }
+    }
+}
+
+void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QString &sortDate)
+{
+    const Fam &family = *link.LinkToFam;
+    const Indi *spouse = OtherSpouse(&link);
+    if (spouse) {
+        const bool sameSex = (person.Sex == u'M' || person.Sex == u'F') && spouse->Sex == person.Sex;
+        const QString code = family.Married ? (sameSex ? QStringLiteral("E") : QStringLiteral("S"))
+                                            : (sameSex ? QStringLiteral("K") : QStringLiteral("J"));
+        registerRelative(*spouse, code);
+    }
+
+    bool hasMarriage = false;
+    for (const TEventLines &event : family.EventLines) {
+        const QString lines = event.Lines.toString();
+        QStringView tag = FirstEventTag(lines);
+        tag = tag.first(std::min<qsizetype>(tag.size(), tag.startsWith(u"ALT-") ? 7 : 4));
+        if (tag == u"MARR") {
+            hasMarriage = true;
+            const QStringView date = event.SDate;
+            add(QStringLiteral("E"), date.toString(), QStringLiteral("$m") + HandleOf(spouse) + u'\r' + lines);
+            if (usable(family.MarriageDate))
+                sortDate = family.MarriageDate.toString();
+            if (!spouse)
+                continue;
+            // The spouse's children of earlier families become stepchildren at the marriage.
+            for (const TIndiFam *own = spouse->FamS; own && own->LinkToFam != &family; own = own->NextFamLink) {
+                if (!own->LinkToFam)
+                    continue;
+                for (const TIndiFam *child = own->LinkToFam->Chil; child; child = child->NextIndiLink) {
+                    const Indi *step = child->LinkToIndi;
+                    if (!step || !registerRelative(*step, QStringLiteral("T")))
+                        continue;
+                    if (!usable(step->Deathdate) || !usable(date) || before(date, step->Deathdate))
+                        add(QStringLiteral("E"), family.MarriageDate.toString(),
+                            QStringLiteral("$t") + HandleOf(step) + u' ' + HandleOf(&family));
+                }
+            }
+            continue;
+        }
+        const QString item = QStringLiteral("$w") + HandleOf(&link) + u'\r' + lines;
+        if (isOneOf(tag, {u"NOTE", u"OBJE", u"SOUR"})) {
+            add(EventCategory(lines, m_model), event.SDate.toString(), item);
+            continue;
+        }
+        QString date = event.SDate.toString();
+        if (!usable(date) || tag == u"ALT-MAR")
+            date = family.MarriageDate.toString();
+        else if (tag == u"ALT-DIV")
+            date = family.DivorceDate.toString();
+        add(QStringLiteral("E"), date, item);
+    }
+    if (spouse && !hasMarriage)
+        add(QStringLiteral("E"), sortDate, QStringLiteral("$i") + HandleOf(spouse));
+
+    // The children with their births and deaths.
+    for (const TIndiFam *child = family.Chil; child; child = child->NextIndiLink) {
+        const Indi *relative = child->LinkToIndi;
+        if (!relative || !registerRelative(*relative, QStringLiteral("C")))
+            continue;
+        if (usable(relative->Birthdate))
+            sortDate = relative->Birthdate.toString();
+        relativeBirths(*relative, sortDate, child);
+        relativeDeath(*relative, m_window.start, m_window.end);
+    }
+
+    // A divorce keeps the spouse's later death out of the entry.
+    if (usable(family.DivorceDate)) {
+        if (spouse)
+            m_divorces.insert(spouse, family.DivorceDate.toString());
+    } else if (spouse) {
+        relativeDeath(*spouse, m_window.start, m_window.end);
+    }
+
+    // The children's marriages.
+    for (const TIndiFam *child = family.Chil; child; child = child->NextIndiLink) {
+        if (!child->LinkToIndi)
+            continue;
+        for (const TIndiFam *own = child->LinkToIndi->FamS; own; own = own->NextFamLink) {
+            if (!own->LinkToFam)
+                continue;
+            for (const TEventLines &event : own->LinkToFam->EventLines) {
+                if (FirstEventTag(event.Lines.view()) != u"MARR")
+                    continue;
+                if (usable(event.SDate) && beforeEnd(event.SDate)) {
+                    add(QStringLiteral("E"), event.SDate.toString(),
+                        QStringLiteral("$f") + HandleOf(own) + u'\r' + event.Lines.toString());
+                    break;
+                }
+            }
+        }
+    }
+}
+
+} // namespace telvor
