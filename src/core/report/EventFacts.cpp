@@ -24,15 +24,41 @@ QStringView baseTag(QStringView tag)
 // The cited record's number, padded so that the categories sort by it as text.
 QString citedNumber(const EventLine &line, const Model &model)
 {
-    const qsizetype detail = line.link.indexOf(QChar(0x1F));
     bool ok = false;
-    const qint64 handle = QStringView(line.link).first(detail < 0 ? line.link.size() : detail).toLongLong(&ok);
+    const qint64 handle = CitationHandleOf(line.link).toLongLong(&ok);
     const Citation *citation = ok ? model.CitationByHandle(handle) : nullptr;
     const qint64 number = citation ? citation->Handle : 0;
     return QStringLiteral("%1").arg(number, 10, 10, QChar(u'0'));
 }
 
 } // namespace
+
+QStringView CitationHandleOf(QStringView link)
+{
+    qsizetype end = 0;
+    while (end < link.size() && link[end] != QChar(0x1F) && link[end] != QChar(0x1D))
+        ++end;
+    return link.first(end);
+}
+
+QString JoinedValueOf(QStringView link)
+{
+    const qsizetype start = link.indexOf(QChar(0x1D));
+    if (start < 0)
+        return {};
+    const qsizetype end = link.indexOf(QChar(0x1F), start);
+    return link.mid(start, end < 0 ? -1 : end - start).toString();
+}
+
+QString ShownJoinedValue(const QString &value)
+{
+    const QStringList parts = value.split(QChar(0x1D));
+    const qsizetype space = parts.last().indexOf(u' ');
+    const QString joined = space < 0 ? QString() : parts.last().mid(space + 1);
+    if (parts.first().isEmpty() || joined.isEmpty())
+        return parts.first().isEmpty() ? joined : parts.first();
+    return joined + u' ' + parts.first();
+}
 
 EventLine ParseEventLine(QStringView line)
 {
@@ -57,7 +83,8 @@ EventLine ParseEventLine(QStringView line)
 std::vector<EventLine> ParseEventLines(QStringView lines)
 {
     std::vector<EventLine> parsed;
-    for (const QStringView line : lines.tokenize(u'\r'))
+    // An empty line (the empty detail text of a pointer with only a joined value) is no line.
+    for (const QStringView line : lines.tokenize(u'\r', Qt::SkipEmptyParts))
         parsed.push_back(ParseEventLine(line));
     return parsed;
 }

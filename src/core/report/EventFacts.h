@@ -21,6 +21,14 @@ struct EventLine {
     bool hasLink() const { return !link.isEmpty(); }
 };
 
+// The citation handle of a pointer line's link, without the joined TYPE, ROLE or RELA parts
+// (U+001D) and the extra details (U+001F) that may follow it; and those joined parts alone.
+QStringView CitationHandleOf(QStringView link);
+QString JoinedValueOf(QStringView link);
+// A value with joined parts as shown: the last joined part's value, then the main value
+// ("x" + U+001D + "TYPE Graduation" shows "Graduation x").
+QString ShownJoinedValue(const QString &value);
+
 // The lines of a stored event, split at their carriage returns.
 std::vector<EventLine> ParseEventLines(QStringView lines);
 EventLine ParseEventLine(QStringView line);

@@ -1,6 +1,7 @@
 #include "FactWriter.h"
 #include "TagLists.h"
 
+#include "EventFacts.h"
 #include "ReportOutput.h"
 #include "ReportStyles.h"
 #include "model/DateFormatting.h"
@@ -203,10 +204,8 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
         label = m_texts.customText(tag);
     }
     QString value = rawValue;
-    if (value.contains(QChar(0x1D))) {
-        const QStringList parts = value.split(QChar(0x1D));
-        value = parts.last() + u' ' + parts.first();
-    }
+    if (value.contains(QChar(0x1D)))
+        value = ShownJoinedValue(value);
     if (!label.isEmpty() && !label.endsWith(u':') && label != u"in"
         && !(tag == u"DATA" && value.isEmpty() && !hasLink))
         label += u':';

@@ -321,7 +321,7 @@ void PersonEntryWriter::writeReferences(const Indi &person)
             // The citing tag, and the joined TYPE, ROLE or RELA parts that follow it.
             const qsizetype joined = citing.indexOf(QChar(0x1D));
             m_facts.WriteFact(1, joined < 0 ? citing : citing.left(joined), joined < 0 ? QString() : citing.mid(joined));
-            if (cr >= 0) {
+            if (cr >= 0 && cr + 1 < citationKey.size()) {
                 for (const EventLine &line : ParseEventLines(QStringView(citationKey).mid(cr + 1)))
                     writeLine(line, -1);
             }
@@ -475,12 +475,15 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
 void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, const QString &handle, int paragraph)
 {
     const qsizetype detailAt = handle.indexOf(DetailMark);
-    const QString number = detailAt < 0 ? handle : handle.left(detailAt);
+    const QStringView number = CitationHandleOf(handle);
     const QStringList extras = detailAt < 0 ? QStringList() : handle.mid(detailAt + 1).split(DetailMark, Qt::SkipEmptyParts);
     bool ok = false;
     const qint64 value = number.toLongLong(&ok);
     const Citation *citation = ok ? m_model.CitationByHandle(value) : nullptr;
-    const QString label = m_texts.customText(tag);
+    // A RELA, ROLE or TYPE joined to the pointer line follows its label ("Associates: Godmother").
+    const QString joined = JoinedValueOf(handle);
+    const QString label = joined.isEmpty() ? m_texts.customText(tag)
+                                            : WithColon(m_texts.customText(tag)) + u' ' + ShownJoinedValue(joined);
     const int normal = TextStyle::Normal + m_facts.styleOffset();
     const int jump = TextStyle::Jump + m_facts.styleOffset();
     if (!citation) {
@@ -514,7 +517,7 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
         } else {
             m_facts.Text(label, normal, paragraph);
             const qsizetype cr = key.indexOf(u'\r');
-            if (cr < 0) {
+            if (cr < 0 || cr + 1 == key.size()) {
                 m_facts.Text(QStringLiteral(" "), normal);
             } else {
                 for (const EventLine &line : ParseEventLines(QStringView(key).mid(cr + 1))) {

@@ -47,6 +47,9 @@ LifetimeWindow LifetimeWindowOf(const Indi &person, int wouldHaveBeenAge)
         window.end = person.Deathdate.toString();
     } else if (usable(birth) && birth.size() >= DateKey::Length) {
         const DateKeyParts parts = decodeDateKey(birth);
+        // Years of the French and Hebrew calendars are no Gregorian years: such a birth gives no end.
+        if (parts.calendar == CalendarCode::French || parts.calendar == CalendarCode::Hebrew)
+            return window;
         // A year B.C. plus the age may fall on either side of the turn of the era.
         const int year = parts.beforeChrist ? wouldHaveBeenAge - parts.year : parts.year + wouldHaveBeenAge;
         const QString text = year > 0 ? QString::number(year) : QString::number(1 - year) + QStringLiteral(" B.C.");
