@@ -52,7 +52,9 @@ LifetimeWindow LifetimeWindowOf(const Indi &person, int wouldHaveBeenAge)
             return window;
         // A year B.C. plus the age may fall on either side of the turn of the era.
         const int year = parts.beforeChrist ? wouldHaveBeenAge - parts.year : parts.year + wouldHaveBeenAge;
-        const QString text = year > 0 ? QString::number(year) : QString::number(1 - year) + QStringLiteral(" B.C.");
+        // Years are written with at least three digits, as dates are read.
+        const QString text = year > 0 ? QStringLiteral("%1").arg(year, 3, 10, QChar(u'0'))
+                                      : QStringLiteral("%1 B.C.").arg(1 - year, 3, 10, QChar(u'0'));
         const QString end = validateDate(text).value;
         if (usable(end))
             window.end = end;

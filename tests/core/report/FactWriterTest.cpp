@@ -93,6 +93,32 @@ TEST(FactWriter, LabelsPiecesAndPunctuation)
         {"a refused date with its problem",
          [](FactWriter &w) { w.WriteFact(2, QStringLiteral("DATE"), QStringLiteral("(1 JAN 12345)*~PY34*")); },
          "1 JAN 12345 **Year must be 3 or 4 digits."},
+        // The mends of doubled marks: "Smith., see above" and "Farmer., 1880".
+        {"see above follows a name without a full stop",
+         [](FactWriter &w) {
+             w.Text(QStringLiteral("Ann Smith"), TextStyle::Name, w.headingParagraph());
+             w.WriteSeeAbove(QStringLiteral("I1@I1@"), QStringLiteral("SMI-3"));
+         },
+         "Ann Smith, see above: SMI-3"},
+        {"a value ending in a full stop takes no comma before the date",
+         [](FactWriter &w) {
+             w.WriteFact(1, QStringLiteral("OCCU"), QStringLiteral("Farmer."));
+             w.DateComma();
+             w.WriteFact(2, QStringLiteral("DATE"), QStringLiteral("/21880///3//"));
+         },
+         "Occupation: Farmer. 1880"},
+        {"relation words follow an event's value without a full stop",
+         [](FactWriter &w) {
+             w.WriteFact(1, QStringLiteral("DEAT"), QStringLiteral("Y"));
+             w.DropFullStop();
+             w.Text(QStringLiteral(" of Son: "), TextStyle::Normal);
+         },
+         "Death: Confirmed of Son: "},
+        {"a joined TYPE is shown before the value",
+         [](FactWriter &w) { w.WriteFact(1, QStringLiteral("EVEN"), QStringLiteral("Got degree\x1DTYPE Graduation")); },
+         "Event: Graduation Got degree."},
+        {"a joined RELA alone", [](FactWriter &w) { w.WriteFact(1, QStringLiteral("EVEN"), QStringLiteral("\x1DRELA Godmother")); },
+         "Event: Godmother."},
         {"a fact of an unprinted tag is skipped", [](FactWriter &w) { w.WriteFact(1, QStringLiteral("*"), QStringLiteral("x")); }, ""},
     };
     for (const Case &c : cases)
