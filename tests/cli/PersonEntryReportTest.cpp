@@ -168,7 +168,8 @@ TEST(PersonEntryReport, LivingPeopleAreAgedAsOfTodayAndTheDeadWouldHaveBeen)
 }
 
 // Every file of the shared corpus, loaded together, gives a whole report in which every person of
-// every file has an entry (in All Tags mode each entry shows its id line).
+// every file has an entry (in All Tags mode each entry shows its id line), with the relatives' events
+// and the survivors. The sanitizer build runs it too.
 TEST(PersonEntryReport, TheWholeCorpusLoadedTogetherWritesEveryPerson)
 {
     TELVOR_REQUIRE_CORPUS();
@@ -201,6 +202,10 @@ TEST(PersonEntryReport, TheWholeCorpusLoadedTogetherWritesEveryPerson)
     EXPECT_TRUE(report.contains(QStringLiteral("\nReport generated using Telvor ")));
     const qsizetype entries = report.count(QStringLiteral("\nPerson ID is: "));
     EXPECT_GE(entries, people);
+    // The relatives' events and the survivors of real families are written too.
+    for (const char *written : {"\nSurvived by ", "\nPredeceased by ", "\nBirth: of Son", "\nDeath: of Father: ",
+                                "\nOlder brother 1: "})
+        EXPECT_TRUE(report.contains(s(written))) << written;
 }
 
 namespace {
