@@ -8,6 +8,7 @@
 #include "model/DateKey.h"
 #include "model/Records.h"
 #include "texts/TextSource.h"
+#include "texts/TextUtils.h"
 
 #include <QSet>
 
@@ -16,13 +17,6 @@ namespace telvor {
 namespace {
 
 bool before(QStringView a, QStringView b) { return isUsableDate(a) && isUsableDate(b) && a.compare(b) < 0; }
-
-QString upperFirst(QString text)
-{
-    if (!text.isEmpty())
-        text[0] = text[0].toUpper();
-    return text;
-}
 
 } // namespace
 
@@ -171,15 +165,15 @@ void SurvivorWriter::WriteLivingRelatives(const Indi &person, QStringView today)
             const Indi *other = last ? OtherSpouse(last) : nullptr;
             if (family && other && !isUsableDate(family->DivorceDate) && !other->Died
                 && !m_registry.CodeOf(*other).isEmpty()) {
-                m_facts.Text(upperFirst(m_registry.RelationLabel(relative)) + QStringLiteral(", ")
-                                 + upperFirst(m_registry.RelationLabel(*other)) + QStringLiteral(": "),
+                m_facts.Text(Capitalized(m_registry.RelationLabel(relative)) + QStringLiteral(", ")
+                                 + Capitalized(m_registry.RelationLabel(*other)) + QStringLiteral(": "),
                              style, m_facts.subParagraph());
                 m_remarks.WriteMarriageRemark(&relative, *family, today, QString());
                 writtenAsCouple.insert(other);
                 return;
             }
         }
-        m_facts.Text(upperFirst(m_registry.RelationLabel(relative)) + QStringLiteral(": "), style, m_facts.subParagraph());
+        m_facts.Text(Capitalized(m_registry.RelationLabel(relative)) + QStringLiteral(": "), style, m_facts.subParagraph());
         m_remarks.WritePersonRemark(relative, today, AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce
                                                          | AgeRemarks::SpouseGiven);
     };
