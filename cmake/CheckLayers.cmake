@@ -1,5 +1,5 @@
 # Fails when a core folder includes a header of a folder above it or beside it. The layers, leaf first:
-#   texts -> model -> reading | organize | report -> process
+#   texts -> model -> reading | organize | report -> process | finder
 # (a folder may include its own headers and those of any folder before it; the three middle folders
 # never include each other). Run as: cmake -DCORE_DIR=<src/core> -P CheckLayers.cmake
 set(rank_texts 0)
@@ -8,6 +8,7 @@ set(rank_reading 2)
 set(rank_organize 2)
 set(rank_report 2)
 set(rank_process 3)
+set(rank_finder 3)
 
 file(GLOB_RECURSE sources "${CORE_DIR}/*.h" "${CORE_DIR}/*.cpp")
 set(violations "")

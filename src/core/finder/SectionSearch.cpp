@@ -1,0 +1,123 @@
+#include "SectionSearch.h"
+
+#include "report/ReportOutput.h"
+#include "report/SectionList.h"
+
+namespace telvor {
+
+bool IsFindWordSeparator(QChar c)
+{
+    switch (c.unicode()) {
+    case u' ':
+    case u'.':
+    case u';':
+    case u',':
+    case u':':
+    case u'(':
+    case u')':
+    case u'{':
+    case u'}':
+    case u'"':
+    case u'/':
+    case u'\\':
+    case u'<':
+    case u'>':
+    case u'!':
+    case u'?':
+    case u'[':
+    case u']':
+    case 0x2018:
+    case 0x2019:
+    case 0x201C:
+    case 0x201D:
+    case u'-':
+    case u'+':
+    case u'*':
+    case u'=':
+    case 0x00A0:
+    case 0x201E:
+        return true;
+    default:
+        return false;
+    }
+}
+
+namespace {
+
+// Paragraph marks and line breaks of the buffer stand between words, as the paragraphs do on screen.
+bool separatesWords(QChar c)
+{
+    return IsFindWordSeparator(c) || c == QChar(FindBufferTarget::ParagraphMark) || c == u'\n' || c == u'\r' ||
+           c == QChar(0x2029) || c == QChar(0x2028);
+}
+
+bool isWholeWord(QStringView text, qsizetype at, qsizetype length)
+{
+    if (at > 0 && !separatesWords(text[at - 1]))
+        return false;
+    const qsizetype after = at + length;
+    return after >= text.size() || separatesWords(text[after]);
+}
+
+} // namespace
+
+qsizetype FindInText(QStringView text, QStringView needle, const FindOptions &options, qsizetype from)
+{
+    if (needle.isEmpty() || needle.size() > text.size())
+        return -1;
+    const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
+    if (options.down) {
+        for (qsizetype at = text.indexOf(needle, std::max<qsizetype>(from, 0), cs); at >= 0;
+             at = text.indexOf(needle, at + 1, cs)) {
+            if (!options.wholeWord || isWholeWord(text, at, needle.size()))
+                return at;
+        }
+        return -1;
+    }
+    qsizetype start = from < 0 ? text.size() - needle.size() : std::min(from, text.size() - needle.size());
+    while (start >= 0) {
+        const qsizetype at = text.lastIndexOf(needle, start, cs);
+        if (at < 0)
+            return -1;
+        if (!options.wholeWord || isWholeWord(text, at, needle.size()))
+            return at;
+        start = at - 1;
+    }
+    return -1;
+}
+
+SectionSearch::SectionSearch(ReportOutput &output, const SectionList &sections, SectionWriterFunction writeSection)
+    : m_output(output), m_sections(sections), m_writeSection(std::move(writeSection))
+{
+}
+
+SectionSearch::Result SectionSearch::run(const QString &needle, const FindOptions &options, int start,
+                                         const std::function<bool(int position)> &keepGoing)
+{
+    Result result;
+    if (needle.isEmpty())
+        return result;
+    const ReportOutput::TargetScope scope = m_output.useTarget(m_buffer);
+    const int step = options.down ? 1 : -1;
+    const int count = m_sections.size();
+    // What the search writes is searched and forgotten: its location records go with it.
+    const int locationsBefore = m_output.locations().size();
+    for (int position = start + step; position >= 0 && position < count; position += step) {
+        if (keepGoing && !keepGoing(position)) {
+            result.stopped = true;
+            break;
+        }
+        m_buffer.clear();
+        m_writeSection(m_sections.at(position));
+        m_output.locations().truncate(locationsBefore);
+        const qsizetype at = FindInText(m_buffer.text(), needle, options);
+        if (at >= 0) {
+            result.position = position;
+            result.offset = at;
+            break;
+        }
+    }
+    return result;
+}
+
+} // namespace telvor
