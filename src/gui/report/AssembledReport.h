@@ -48,6 +48,7 @@ public:
 
     const SectionList &sections() const override { return m_assembly.outline().sections(); }
     void WriteSection(const QString &sectionId) override;
+    const ReportOutline *outline() const override { return &m_assembly.outline(); }
 
 private:
     void dropWriter();

@@ -3,8 +3,9 @@
 #include <QString>
 
 namespace telvor {
+class ReportOutline;
 class SectionList;
-}
+} // namespace telvor
 
 namespace telvor::gui {
 
@@ -20,6 +21,8 @@ public:
     virtual ~ReportSource() = default;
     virtual const SectionList &sections() const = 0;
     virtual void WriteSection(const QString &sectionId) = 0;
+    // The report's outline for the contents tree; null when the source has none.
+    virtual const ReportOutline *outline() const { return nullptr; }
 };
 
 } // namespace telvor::gui

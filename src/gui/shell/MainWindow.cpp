@@ -2,6 +2,7 @@
 
 #include "Version.h"
 #include "dialogs/StillProcessingWindow.h"
+#include "navigation/FindCommands.h"
 #include "report/AssembledReport.h"
 #include "report/ReportStyles.h"
 #include "report/ReportTextEdit.h"
@@ -83,6 +84,8 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     m_stillProcessing = new StillProcessingWindow(this);
 
     m_report->setClearReport([this] {
+        if (m_navigation)
+            m_navigation->reportCleared();
         m_view->setFrozen(true);
         m_view->setSource(nullptr);
     });
@@ -90,6 +93,8 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     m_report->setRefreshReport([this] { m_view->RefreshTotalisReport(); });
 
     createActions();
+    m_navigation = new ReportNavigation(*this, *m_view, *this);
+    connect(&m_navigation->find(), &FindCommands::searchingChanged, this, [this](bool searching) { setStopEnabled(searching); });
     createMenusAndToolbar();
     createStatusBar();
     setAcceptDrops(true);
@@ -234,12 +239,27 @@ void MainWindow::createMenusAndToolbar()
     for (const char *name : {"undo", "redo", "cut", "copy", "paste", "selectAll"})
         edit->addAction(action(QString::fromLatin1(name)));
 
+    edit->addSeparator();
+    for (const char *name : {"find", "findNext", "findPrev"})
+        edit->addAction(action(QString::fromLatin1(name)));
+    edit->addMenu(m_navigation->find().historyMenu());
+
     QMenu *view = menuBar()->addMenu(QStringLiteral("&View"));
     view->addAction(action(QStringLiteral("allTags")));
+    view->addSeparator();
+    for (const char *name : {"back", "forward", "topOfFile", "bottomOfFile"})
+        view->addAction(action(QString::fromLatin1(name)));
+    view->addSeparator();
+    for (const char *name : {"findInTreeView", "tileTopBottom", "tileLeftRight"})
+        view->addAction(action(QString::fromLatin1(name)));
 
     QMenu *organize = menuBar()->addMenu(QStringLiteral("&Organize"));
     for (const char *name : {"relatedThroughMarriage", "everyoneElse"})
         organize->addAction(action(QString::fromLatin1(name)));
+    organize->addSeparator();
+    organize->addAction(action(QStringLiteral("instantOrganize")));
+    organize->addMenu(m_navigation->instantOrgHistoryMenu());
+    organize->addAction(action(QStringLiteral("addFamilyOf")));
     organize->addSeparator();
     for (const char *name : {"downFromAncestors", "surnameOrder", "upToAncestors", "descendantsOnly"})
         organize->addAction(action(QString::fromLatin1(name)));
@@ -247,6 +267,9 @@ void MainWindow::createMenusAndToolbar()
     QToolBar *bar = addToolBar(QStringLiteral("Main"));
     bar->setObjectName(QStringLiteral("mainToolbar"));
     for (const char *name : {"new", "open", "save"})
+        bar->addAction(action(QString::fromLatin1(name)));
+    bar->addSeparator();
+    for (const char *name : {"back", "forward", "instantOrganize"})
         bar->addAction(action(QString::fromLatin1(name)));
     bar->addSeparator();
     bar->addAction(action(QStringLiteral("stop")));
@@ -349,6 +372,8 @@ void MainWindow::ScreenCursorToDefault()
 
 void MainWindow::stop()
 {
+    if (m_navigation->find().isSearching())
+        m_navigation->find().requestStop();
     if (m_busy)
         m_driver.stopRequest().request();
 }
@@ -528,6 +553,8 @@ bool MainWindow::OpenFiles(const QStringList &names, bool add)
             m_openSaveDir = folder;
     }
     if (!aborted) {
+        if (!add)
+            m_navigation->restoreHistories();
         m_driver.SetPendingLevel(4);
         runProcessing();
         m_state.SaveOrganizeInfoToStream();
@@ -647,6 +674,7 @@ void MainWindow::save()
 {
     if (m_organizeFile.isEmpty())
         return;
+    m_navigation->saveHistories();
     m_organizeStore.setTextFile(m_organizeFile);
     m_state.LoadSetOrganizeInfo(m_organizeStore, QStringLiteral("Set"), QString());
     const StoreResult saved = m_organizeStore.save();
@@ -729,6 +757,33 @@ void MainWindow::reportShown()
     m_view->setSource(m_report.get());
     m_view->setFrozen(false);
     m_view->ShowSection(QStringLiteral("H"));
+    m_navigation->reportShown();
+}
+
+Model &MainWindow::reportModel() { return m_driver.model(); }
+
+const TextSource &MainWindow::reportTexts() { return m_table; }
+
+// The Organize window shows the Families list for Apply or Cancel; until it is open the edit waits
+// for Reload, which the pending edit enables.
+void MainWindow::showFamiliesForApply() { UpdateCommandStates(); }
+
+void MainWindow::instantOrganized()
+{
+    action(QStringLiteral("reload"))->setEnabled(true);
+    action(QStringLiteral("relatedThroughMarriage"))->setChecked(m_state.IsFamilyChecked(m_state.relatedThroughMarriageRow()));
+    action(QStringLiteral("everyoneElse"))->setChecked(m_state.IsFamilyChecked(m_state.everyoneElseRow()));
+    if (m_organizeFile.isEmpty())
+        return;
+    // Only the history is written: other pending edits stay out of the file.
+    TElIniFile file;
+    file.setTextFile(m_organizeFile);
+    if (!file.load().ok())
+        return;
+    m_state.LoadSetOrganizeInfo(file, QStringLiteral("Set"), QStringLiteral("InstantOrgHist"));
+    const StoreResult saved = file.save();
+    if (!saved.ok())
+        m_dialogs->information(saved.error);
 }
 
 bool MainWindow::hasReport() const { return m_report->hasReport(); }
@@ -769,6 +824,7 @@ void MainWindow::UpdateCommandStates()
         act->setChecked(ordering == value);
     }
     action(QStringLiteral("reload"))->setEnabled(action(QStringLiteral("reload"))->isEnabled() || m_state.applyEnabled());
+    m_navigation->updateCommandStates();
 }
 
 // ---- Drag and drop, closing ------------------------------------------------------------------------

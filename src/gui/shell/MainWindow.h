@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ReportNavigation.h"
 #include "UserDialogs.h"
 #include "organize/OrganizeState.h"
 #include "organize/SettingsStore.h"
@@ -37,7 +38,7 @@ class StillProcessingWindow;
 // Ownership: the window owns the keyed texts, the organize state, the driver with its model, the
 // report's output and the view. Questions go through a UserDialogs the window is given (owned by
 // the caller, who keeps it alive as long as the window), or standard dialogs when none is given.
-class MainWindow : public QMainWindow, private DriverHost, private ProgressDisplay {
+class MainWindow : public QMainWindow, private DriverHost, private ProgressDisplay, private NavigationHost {
     Q_OBJECT
 public:
     explicit MainWindow(UserDialogs *dialogs = nullptr, QWidget *parent = nullptr);
@@ -76,6 +77,7 @@ public:
     ProcessingDriver &driver() { return m_driver; }
     AssembledReport &report() { return *m_report; }
     ReportView *reportView() const { return m_view; }
+    ReportNavigation &navigation() const { return *m_navigation; }
     StillProcessingWindow *stillProcessingWindow() const { return m_stillProcessing; }
     QString statusText() const;
     QString overwriteText() const;
@@ -102,6 +104,19 @@ private:
     void showProgress(int percent, const QString &text) override;
     void showStatus(const QString &text) override;
     void processEvents() override;
+
+    // NavigationHost
+    bool refusedBecauseBusy() override { return refusedWhileBusy(); }
+    bool offerToSaveOrganize() override { return SavePrevOrganizeFile(); }
+    OrganizeState &organizeState() override { return m_state; }
+    Model &reportModel() override;
+    const TextSource &reportTexts() override;
+    void runReportProcessing() override { runProcessing(); }
+    void showFamiliesForApply() override;
+    void instantOrganized() override;
+    void inform(const QString &text) override { m_dialogs->information(text); }
+    void setStatus(const QString &text) override { setStatusText(text); }
+    QAction *windowAction(const QString &name) const override { return action(name); }
 
     void createActions();
     void createMenusAndToolbar();
@@ -134,6 +149,7 @@ private:
     TElIniFile m_organizeStore;
 
     ReportView *m_view = nullptr;
+    ReportNavigation *m_navigation = nullptr;
     StillProcessingWindow *m_stillProcessing = nullptr;
     QLabel *m_statusLabel = nullptr;
     QLabel *m_overwriteLabel = nullptr;

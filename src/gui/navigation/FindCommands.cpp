@@ -1,0 +1,244 @@
+#include "FindCommands.h"
+
+#include "FindDialog.h"
+#include "report/ReportFormats.h"
+#include "report/ReportTextEdit.h"
+#include "report/ReportView.h"
+#include "report/SectionList.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QMenu>
+#include <QTextBlock>
+#include <QTextDocument>
+
+namespace telvor::gui {
+
+namespace {
+
+constexpr int MaxFindHistory = 10;
+constexpr int ProgressIntervalMs = 250;
+
+QAction *makeAction(QWidget *owner, const char *name, const char *text, const char *tip, const QKeySequence &key)
+{
+    auto *act = new QAction(QString::fromLatin1(text), owner);
+    act->setObjectName(QString::fromLatin1(name));
+    act->setStatusTip(QString::fromLatin1(tip));
+    act->setShortcut(key);
+    act->setShortcutContext(Qt::WindowShortcut);
+    owner->addAction(act);
+    return act;
+}
+
+// The document's text as find sees it: one character per position, paragraphs separated.
+QString documentText(const QTextDocument &document)
+{
+    QString text = document.toRawText();
+    text.replace(QChar(QChar::ParagraphSeparator), QChar(FindBufferTarget::ParagraphMark));
+    return text;
+}
+
+} // namespace
+
+void UpdateFindHistoryList(QStringList &history, const QString &text)
+{
+    if (text.isEmpty())
+        return;
+    history.removeIf([&](const QString &entry) { return entry.compare(text, Qt::CaseInsensitive) == 0; });
+    history.prepend(text);
+    while (history.size() > MaxFindHistory)
+        history.removeLast();
+}
+
+FindCommands::FindCommands(ReportView &view, QWidget *owner)
+    : QObject(owner), m_view(view), m_dialog(new FindDialog(owner)),
+      m_find(makeAction(owner, "find", "&Find", "Find text in the report", QKeySequence(Qt::CTRL | Qt::Key_F))),
+      m_findNext(makeAction(owner, "findNext", "Find &Next", "Find the next occurrence", QKeySequence(Qt::Key_F3))),
+      m_findPrev(makeAction(owner, "findPrev", "Find &Prev", "Find the previous occurrence", QKeySequence(Qt::Key_F4))),
+      m_historyMenu(new QMenu(QStringLiteral("Find &History"), owner))
+{
+    m_historyMenu->setObjectName(QStringLiteral("findHistoryMenu"));
+    connect(m_find, &QAction::triggered, this, &FindCommands::FindActionExecute);
+    connect(m_findNext, &QAction::triggered, this, [this] { findNext(true); });
+    connect(m_findPrev, &QAction::triggered, this, [this] { findNext(false); });
+    connect(m_dialog, &FindDialog::findRequested, this, &FindCommands::FindDialogFind);
+    connect(m_dialog, &FindDialog::closedWhileOpen, this, [this] {
+        if (m_searching)
+            m_stopRequested = true;
+    });
+    UpdateFindHistoryMenus();
+    updateStates();
+}
+
+void FindCommands::updateStates()
+{
+    const bool hasReport = m_view.source() && !m_view.source()->sections().isEmpty();
+    for (QAction *act : {m_find, m_findNext, m_findPrev})
+        act->setEnabled(hasReport && !m_searching);
+}
+
+void FindCommands::setHistory(const QStringList &history)
+{
+    m_history = history.mid(0, MaxFindHistory);
+    UpdateFindHistoryMenus();
+}
+
+void FindCommands::UpdateFindHistoryMenus()
+{
+    m_historyMenu->clear();
+    for (const QString &text : m_history) {
+        QAction *entry = m_historyMenu->addAction(text);
+        connect(entry, &QAction::triggered, this, [this, text] {
+            m_dialog->setText(text);
+            find(text, m_dialog->options());
+        });
+    }
+    m_historyMenu->setEnabled(!m_history.isEmpty());
+    m_dialog->setHistory(m_history);
+}
+
+void FindCommands::FindActionExecute()
+{
+    QString text = m_view.textEdit()->textCursor().selectedText();
+    // Line breaks of the selection: paragraph separators and U+2028.
+    const auto isBreak = [](QChar c) { return c == QChar::ParagraphSeparator || c == QChar::LineSeparator || c == u'\n'; };
+    qsizetype start = 0;
+    while (start < text.size() && isBreak(text[start]))
+        ++start;
+    text = text.mid(start);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        if (isBreak(text[i])) {
+            text.truncate(i);
+            break;
+        }
+    }
+    if (!text.isEmpty())
+        m_dialog->setText(text);
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+    m_dialog->textBox()->setFocus();
+}
+
+void FindCommands::FindDialogFind() { find(m_dialog->text(), m_dialog->options()); }
+
+void FindCommands::findNext(bool down)
+{
+    const QString text = m_dialog->text();
+    if (text.isEmpty()) {
+        FindActionExecute();
+        return;
+    }
+    FindOptions options = m_dialog->options();
+    options.down = down;
+    find(text, options);
+}
+
+bool FindCommands::findOnScreen(const QString &text, const FindOptions &options)
+{
+    ReportTextEdit *edit = m_view.textEdit();
+    const QTextCursor caret = edit->textCursor();
+    const QString shown = documentText(*m_view.document());
+    const qsizetype from = options.down ? caret.selectionEnd() : caret.selectionStart() - 1;
+    if (!options.down && from < 0)
+        return false;
+    const qsizetype at = FindInText(shown, text, options, from);
+    if (at < 0)
+        return false;
+    QTextCursor match(m_view.document());
+    match.setPosition(int(at));
+    match.setPosition(int(at + text.size()), QTextCursor::KeepAnchor);
+    edit->setTextCursor(match);
+    edit->ensureCursorVisible();
+    return true;
+}
+
+bool FindCommands::selectInSection(int position, const QString &text, const FindOptions &options)
+{
+    QTextDocument *document = m_view.document();
+    int first = -1;
+    int end = -1;
+    for (QTextBlock block = document->begin(); block.isValid(); block = block.next()) {
+        if (ReportFormats::sectionOf(block.blockFormat()) != position)
+            continue;
+        if (first < 0)
+            first = block.position();
+        end = block.position() + block.length() - 1;
+    }
+    if (first < 0)
+        return false;
+    const QString shown = documentText(*document).left(end);
+    const qsizetype at = FindInText(shown, text, options, options.down ? first : -1);
+    if (at < first)
+        return false;
+    QTextCursor match(document);
+    match.setPosition(int(at));
+    match.setPosition(int(at + text.size()), QTextCursor::KeepAnchor);
+    m_view.textEdit()->setTextCursor(match);
+    m_view.textEdit()->ensureCursorVisible();
+    return true;
+}
+
+bool FindCommands::find(const QString &text, const FindOptions &options)
+{
+    if (m_searching || text.isEmpty())
+        return false;
+    UpdateFindHistoryList(m_history, text);
+    UpdateFindHistoryMenus();
+    if (findOnScreen(text, options))
+        return true;
+
+    ReportSource *source = m_view.source();
+    bool found = false;
+    if (source && !source->sections().isEmpty() && m_view.firstShown() >= 0) {
+        const QTextCursor before = m_view.textEdit()->textCursor();
+        m_searching = true;
+        m_stopRequested = false;
+        updateStates();
+        Q_EMIT searchingChanged(true);
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        const SectionList &sections = source->sections();
+        SectionSearch search(m_view.output(), sections, [source](const QString &id) { source->WriteSection(id); });
+        QElapsedTimer progress;
+        progress.start();
+        const int start = options.down ? m_view.lastShown() : m_view.firstShown();
+        const SectionSearch::Result result = search.run(text, options, start, [&](int position) {
+            if (progress.elapsed() >= ProgressIntervalMs) {
+                progress.restart();
+                if (m_status)
+                    m_status(QStringLiteral("Searching:  ") +
+                             (m_caption ? m_caption(sections.at(position)) : sections.at(position)));
+            }
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (m_sectionHook)
+                m_sectionHook();
+            return !m_stopRequested;
+        });
+        QApplication::restoreOverrideCursor();
+        m_searching = false;
+        updateStates();
+        Q_EMIT searchingChanged(false);
+        if (m_status)
+            m_status(QString());
+        if (result.stopped) {
+            if (m_inform)
+                m_inform(QStringLiteral("Search interrupted"));
+            m_view.textEdit()->setTextCursor(before);
+            return false;
+        }
+        if (result.position >= 0) {
+            m_view.ShowSection(sections.at(result.position));
+            found = selectInSection(result.position, text, options);
+            m_view.ExtendView();
+            m_view.MoveRVScrollbar();
+        }
+    }
+    if (!found && m_inform)
+        m_inform(QStringLiteral("Search string \"") + text + QStringLiteral("\" not found") +
+                 (options.down ? QString() : QStringLiteral("\n\n(searching up)")));
+    return found;
+}
+
+} // namespace telvor::gui
