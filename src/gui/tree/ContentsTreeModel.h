@@ -67,7 +67,7 @@ private:
     int m_pointSize = 10;
     std::vector<int> m_parents;    // per item: its parent item, −1 at the top
     std::vector<int> m_rows;       // per item: its row under its parent
-    std::vector<int> m_childStart; // per item + 1 (slot 0 the top level), and one past the end
+    std::vector<int> m_childStart{0, 0}; // per item + 1 (slot 0 the top level), and one past the end
     std::vector<int> m_children;   // items grouped by parent, in outline order
 };
 
