@@ -20,6 +20,7 @@
 #include <QDockWidget>
 #include <QMainWindow>
 #include <QMenu>
+#include <QStyle>
 
 namespace telvor::gui {
 
@@ -85,6 +86,7 @@ ReportNavigation::ReportNavigation(NavigationHost &host, ReportView &view, QMain
     connect(m_tree, &ContentsTreeView::selectedSectionChanged, this, &ReportNavigation::setSelected);
 
     QAction *instant = makeAction(window, "instantOrganize", "&Instant Organize", "Instant Organize");
+    instant->setIcon(window.style()->standardIcon(QStyle::SP_FileDialogListView));
     auto *instantDrop = new QMenu(&window);
     instantDrop->setObjectName(QStringLiteral("instantOrganizeDropDown"));
     instant->setMenu(instantDrop);
@@ -202,8 +204,8 @@ void ReportNavigation::restoreHistories()
 {
     const OrganizeState &state = m_host.organizeState();
     m_navigation->restoreFrom(state);
+    // The entries are checked against the model when the report is shown.
     m_instantHistory.restore(RestoredEntries(state.instantOrgHistory()));
-    UpdateInstantOrgHistory();
 }
 
 // ---- Command states ------------------------------------------------------------------------------------
