@@ -1,0 +1,142 @@
+// The desktop program's navigation over the generated file (TELVOR_BENCH_MB megabytes, 100 by
+// default, about 570,000 people): filling the contents tree after the load, expanding each of its
+// top-level items, and a find for a text the report does not hold, which writes every section
+// into the find buffer. The load itself runs once, before the first measurement.
+// Counters: items (tree items), sections, slowest_expand_ms, expanded_rows.
+#include "GedcomGenerator.h"
+
+#include "navigation/FindCommands.h"
+#include "report/AssembledReport.h"
+#include "report/ReportOutline.h"
+#include "report/ReportView.h"
+#include "shell/MainWindow.h"
+#include "tree/ContentsTreeView.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+using namespace telvor;
+
+// Answers every question with Yes and keeps messages out of the way.
+class SilentDialogs final : public gui::UserDialogs {
+public:
+    gui::Answer question(const QString &, bool) override { return gui::Answer::Yes; }
+    gui::Answer warning(const QString &) override { return gui::Answer::Yes; }
+    void information(const QString &text) override { last = text; }
+    QStringList openFiles(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+    QString last;
+};
+
+struct LoadedWindow {
+    QTemporaryDir dir;
+    SilentDialogs dialogs;
+    std::unique_ptr<gui::MainWindow> window;
+    bool ok = false;
+};
+
+LoadedWindow &loaded()
+{
+    static LoadedWindow loaded = [] {
+        LoadedWindow made;
+        const QString source = bench::benchmarkInputFile();
+        const QString path = made.dir.filePath(QStringLiteral("navigate.ged"));
+        if (!QFile::link(QFileInfo(source).absoluteFilePath(), path))
+            return made;
+        made.window = std::make_unique<gui::MainWindow>(&made.dialogs);
+        made.window->resize(960, 704);
+        made.window->show();
+        made.window->start({path});
+        made.ok = made.window->hasReport();
+        return made;
+    }();
+    return loaded;
+}
+
+void BM_ContentsTreeFill(benchmark::State &state)
+{
+    LoadedWindow &w = loaded();
+    if (!w.ok) {
+        state.SkipWithError("the generated file did not load");
+        return;
+    }
+    gui::ContentsTreeView &tree = w.window->navigation().tree();
+    const ReportOutline *outline = w.window->report().outline();
+    for (auto _ : state) {
+        // What follows a load: the tree filled, the histories checked, the first screen painted.
+        w.window->navigation().reportShown();
+        tree.repaint();
+    }
+    state.counters["items"] = double(tree.contents().itemCount());
+    state.counters["sections"] = double(outline->sections().size());
+}
+
+void BM_ContentsTreeExpandEachTopItem(benchmark::State &state)
+{
+    LoadedWindow &w = loaded();
+    if (!w.ok) {
+        state.SkipWithError("the generated file did not load");
+        return;
+    }
+    gui::ContentsTreeView &tree = w.window->navigation().tree();
+    double slowest = 0;
+    int rows = 0;
+    for (auto _ : state) {
+        tree.collapseAll();
+        const int top = tree.contents().rowCount();
+        for (int row = 0; row < top; ++row) {
+            const QModelIndex index = tree.contents().index(row, 0);
+            QElapsedTimer timer;
+            timer.start();
+            tree.expand(index);
+            tree.scrollTo(tree.contents().index(tree.contents().rowCount(index) - 1, 0, index));
+            tree.repaint();
+            slowest = std::max(slowest, timer.nsecsElapsed() / 1e6);
+            rows = std::max(rows, tree.contents().rowCount(index));
+        }
+    }
+    state.counters["slowest_expand_ms"] = slowest;
+    state.counters["expanded_rows"] = rows;
+}
+
+void BM_FindNothingInTheWholeReport(benchmark::State &state)
+{
+    LoadedWindow &w = loaded();
+    if (!w.ok) {
+        state.SkipWithError("the generated file did not load");
+        return;
+    }
+    gui::FindCommands &find = w.window->navigation().find();
+    const SectionList &sections = w.window->report().sections();
+    for (auto _ : state) {
+        w.window->reportView()->ShowSection(QStringLiteral("H"));
+        if (find.find(QStringLiteral("Zyxwvut nowhere"), {}))
+            state.SkipWithError("found a text the report should not hold");
+    }
+    state.counters["sections"] = double(sections.size());
+}
+
+BENCHMARK(BM_ContentsTreeFill)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ContentsTreeExpandEachTopItem)->Unit(benchmark::kMillisecond)->Iterations(1);
+BENCHMARK(BM_FindNothingInTheWholeReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
