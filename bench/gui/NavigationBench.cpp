@@ -43,10 +43,14 @@ struct LoadedWindow {
     bool ok = false;
 };
 
+// Made at the first measurement and freed before the application ends.
+std::unique_ptr<LoadedWindow> theWindow;
+
 LoadedWindow &loaded()
 {
-    static LoadedWindow loaded = [] {
-        LoadedWindow made;
+    if (!theWindow) {
+        theWindow = std::make_unique<LoadedWindow>();
+        LoadedWindow &made = *theWindow;
         const QString source = bench::benchmarkInputFile();
         const QString path = made.dir.filePath(QStringLiteral("navigate.ged"));
         if (!QFile::link(QFileInfo(source).absoluteFilePath(), path))
@@ -56,18 +60,26 @@ LoadedWindow &loaded()
         made.window->show();
         made.window->start({path});
         made.ok = made.window->hasReport();
-        return made;
-    }();
-    return loaded;
+    }
+    return *theWindow;
+}
+
+// The loaded window, or null after marking the benchmark skipped.
+LoadedWindow *loadedOrSkip(benchmark::State &state)
+{
+    LoadedWindow &w = loaded();
+    if (w.ok)
+        return &w;
+    state.SkipWithError("the generated file did not load");
+    return nullptr;
 }
 
 void BM_ContentsTreeFill(benchmark::State &state)
 {
-    LoadedWindow &w = loaded();
-    if (!w.ok) {
-        state.SkipWithError("the generated file did not load");
+    LoadedWindow *loadedWindow = loadedOrSkip(state);
+    if (!loadedWindow)
         return;
-    }
+    LoadedWindow &w = *loadedWindow;
     gui::ContentsTreeView &tree = w.window->navigation().tree();
     const ReportOutline *outline = w.window->report().outline();
     for (auto _ : state) {
@@ -81,11 +93,10 @@ void BM_ContentsTreeFill(benchmark::State &state)
 
 void BM_ContentsTreeExpandEachTopItem(benchmark::State &state)
 {
-    LoadedWindow &w = loaded();
-    if (!w.ok) {
-        state.SkipWithError("the generated file did not load");
+    LoadedWindow *loadedWindow = loadedOrSkip(state);
+    if (!loadedWindow)
         return;
-    }
+    LoadedWindow &w = *loadedWindow;
     gui::ContentsTreeView &tree = w.window->navigation().tree();
     double slowest = 0;
     int rows = 0;
@@ -109,11 +120,10 @@ void BM_ContentsTreeExpandEachTopItem(benchmark::State &state)
 
 void BM_FindNothingInTheWholeReport(benchmark::State &state)
 {
-    LoadedWindow &w = loaded();
-    if (!w.ok) {
-        state.SkipWithError("the generated file did not load");
+    LoadedWindow *loadedWindow = loadedOrSkip(state);
+    if (!loadedWindow)
         return;
-    }
+    LoadedWindow &w = *loadedWindow;
     gui::FindCommands &find = w.window->navigation().find();
     const SectionList &sections = w.window->report().sections();
     for (auto _ : state) {
@@ -138,5 +148,6 @@ int main(int argc, char **argv)
     benchmark::Initialize(&argc, argv);
     benchmark::RunSpecifiedBenchmarks();
     benchmark::Shutdown();
+    theWindow.reset();
     return 0;
 }

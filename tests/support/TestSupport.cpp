@@ -44,4 +44,12 @@ bool corpusRequired() { return qgetenv("CI") == "true"; }
 
 QString sourceDir() { return QStringLiteral(TELVOR_SOURCE_DIR); }
 
+QStringList stringList(std::initializer_list<const char *> texts)
+{
+    QStringList out;
+    for (const char *text : texts)
+        out << QString::fromUtf8(text);
+    return out;
+}
+
 } // namespace telvor::test

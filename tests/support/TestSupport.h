@@ -4,7 +4,10 @@
 
 #include <QByteArray>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
+
+#include <initializer_list>
 
 namespace telvor::test {
 
@@ -43,5 +46,7 @@ bool corpusRequired();
 
 namespace telvor::test {
 QString sourceDir();
+// A list of texts written as UTF-8 literals, for expected values.
+QStringList stringList(std::initializer_list<const char *> texts);
 
 } // namespace telvor::test

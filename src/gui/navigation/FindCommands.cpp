@@ -20,6 +20,9 @@ namespace {
 
 constexpr int MaxFindHistory = 10;
 constexpr int ProgressIntervalMs = 250;
+// A report has hundreds of thousands of sections: window events are let through at most this
+// often (in milliseconds), which keeps the window and Stop as responsive as every section would.
+constexpr int EventIntervalMs = 20;
 
 QAction *makeAction(QWidget *owner, const char *name, const char *text, const char *tip, const QKeySequence &key)
 {
@@ -203,6 +206,8 @@ bool FindCommands::find(const QString &text, const FindOptions &options)
         SectionSearch search(m_view.output(), sections, [source](const QString &id) { source->WriteSection(id); });
         QElapsedTimer progress;
         progress.start();
+        QElapsedTimer events;
+        events.start();
         const int start = options.down ? m_view.lastShown() : m_view.firstShown();
         const SectionSearch::Result result = search.run(text, options, start, [&](int position) {
             if (progress.elapsed() >= ProgressIntervalMs) {
@@ -211,7 +216,10 @@ bool FindCommands::find(const QString &text, const FindOptions &options)
                     m_status(QStringLiteral("Searching:  ") +
                              (m_caption ? m_caption(sections.at(position)) : sections.at(position)));
             }
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+            if (events.elapsed() >= EventIntervalMs) {
+                events.restart();
+                QCoreApplication::processEvents(QEventLoop::AllEvents, EventIntervalMs);
+            }
             if (m_sectionHook)
                 m_sectionHook();
             return !m_stopRequested;

@@ -92,27 +92,24 @@ void NavigationCommands::goForward(int index)
 
 void NavigationCommands::fillBackMenu()
 {
-    m_backMenu->clear();
-    const QList<int> visible = m_history.visibleBack(shownSection());
-    for (int n = 0; n < visible.size(); ++n) {
-        const HistoryEntry &entry = m_history.back()[visible[n]];
-        QAction *item = m_backMenu->addAction(AcceleratedCaption(entry.caption, n));
-        item->setEnabled(entry.enabled);
-        const int index = visible[n];
-        connect(item, &QAction::triggered, this, [this, index] { goBack(index); });
-    }
+    fillMenu(m_backMenu, m_history.back(), m_history.visibleBack(shownSection()), [this](int index) { goBack(index); });
 }
 
 void NavigationCommands::fillForwardMenu()
 {
-    m_forwardMenu->clear();
-    const QList<int> visible = m_history.visibleForward();
+    fillMenu(m_forwardMenu, m_history.forward(), m_history.visibleForward(), [this](int index) { goForward(index); });
+}
+
+void NavigationCommands::fillMenu(QMenu *menu, const QList<HistoryEntry> &entries, const QList<int> &visible,
+                                  const std::function<void(int index)> &go)
+{
+    menu->clear();
     for (int n = 0; n < visible.size(); ++n) {
-        const HistoryEntry &entry = m_history.forward()[visible[n]];
-        QAction *item = m_forwardMenu->addAction(AcceleratedCaption(entry.caption, n));
+        const HistoryEntry &entry = entries[visible[n]];
+        QAction *item = menu->addAction(AcceleratedCaption(entry.caption, n));
         item->setEnabled(entry.enabled);
         const int index = visible[n];
-        connect(item, &QAction::triggered, this, [this, index] { goForward(index); });
+        connect(item, &QAction::triggered, this, [go, index] { go(index); });
     }
 }
 

@@ -56,6 +56,8 @@ Q_SIGNALS:
 private:
     void fillBackMenu();
     void fillForwardMenu();
+    void fillMenu(QMenu *menu, const QList<HistoryEntry> &entries, const QList<int> &visible,
+                  const std::function<void(int index)> &go);
     QString shownSection() const;
 
     ReportView &m_view;

@@ -1,5 +1,5 @@
-#include "../GuiTestSupport.h"
-#include "MapTextSource.h"
+#include "ViewInWindow.h"
+#include "TestSupport.h"
 #include "navigation/FindCommands.h"
 #include "navigation/FindDialog.h"
 #include "report/ReportFormats.h"
@@ -16,14 +16,6 @@
 
 namespace telvor::test {
 namespace {
-
-QStringList list(std::initializer_list<const char *> texts)
-{
-    QStringList out;
-    for (const char *text : texts)
-        out << QString::fromUtf8(text);
-    return out;
-}
 
 // A numbered report whose far sections hold words to find; S60 has a muted line.
 class WordsReport final : public gui::ReportSource {
@@ -49,15 +41,11 @@ private:
     NumberedReport m_numbered;
 };
 
-class FindCommandsTest : public ::testing::Test {
+class FindCommandsTest : public ViewInWindow {
 protected:
     void SetUp() override
     {
-        owner.resize(500, 300);
-        view = new gui::ReportView(output, &owner);
-        view->resize(500, 300);
-        owner.show();
-        view->setSource(&report);
+        showView(report);
         find = new gui::FindCommands(*view, &owner);
         find->setInform([this](const QString &text) { messages << text; });
         view->ShowSection(QStringLiteral("H"));
@@ -70,11 +58,7 @@ protected:
         return report.sections().at(position);
     }
 
-    MapTextSource texts;
-    ReportOutput output{texts};
     WordsReport report{output};
-    QWidget owner;
-    gui::ReportView *view = nullptr;
     gui::FindCommands *find = nullptr;
     QStringList messages;
 };
@@ -103,7 +87,7 @@ TEST_F(FindCommandsTest, FindsForwardsAndBackwardsAcrossSectionsNotOnScreen)
     EXPECT_EQ(sectionOfSelection(), QStringLiteral("S50"));
     EXPECT_FALSE(find->find(QStringLiteral("smith"), {false, false, false}));
     EXPECT_EQ(messages.last(), QStringLiteral("Search string \"smith\" not found\n\n(searching up)"));
-    EXPECT_EQ(find->history(), list({"smith"})) << "no entries that differ only in case";
+    EXPECT_EQ(find->history(), stringList({"smith"})) << "no entries that differ only in case";
 }
 
 TEST_F(FindCommandsTest, MutedTextIsFoundOnlyInAllTagsMode)
@@ -128,7 +112,7 @@ TEST_F(FindCommandsTest, StopInterruptsAndKeepsTheSelectionFromBefore)
             find->requestStop();
     });
     EXPECT_FALSE(find->find(QStringLiteral("Nobody at all"), {}));
-    EXPECT_EQ(messages, list({"Search interrupted"}));
+    EXPECT_EQ(messages, stringList({"Search interrupted"}));
     EXPECT_EQ(view->textEdit()->textCursor().selectionStart(), 3);
     EXPECT_EQ(view->textEdit()->textCursor().selectionEnd(), 6);
     EXPECT_FALSE(find->isSearching());

@@ -1,5 +1,4 @@
-#include "../GuiTestSupport.h"
-#include "MapTextSource.h"
+#include "ViewInWindow.h"
 #include "TestSupport.h"
 #include "QStringPrinter.h"
 #include "navigation/NavigationCommands.h"
@@ -21,14 +20,6 @@
 namespace telvor::test {
 namespace {
 
-QStringList list(std::initializer_list<const char *> texts)
-{
-    QStringList out;
-    for (const char *text : texts)
-        out << QString::fromUtf8(text);
-    return out;
-}
-
 using gui::HistoryEntry;
 using gui::NavigationHistory;
 
@@ -48,9 +39,9 @@ TEST(NavigationHistoryTest, JumpsBackAndForwardMoveEntriesBetweenTheLists)
     history.recordJump(QStringLiteral("H"), QStringLiteral("S1"), named);
     history.recordJump(QStringLiteral("S1"), QStringLiteral("S2"), named);
     // The target of the last jump is newest: only the new target is added.
-    EXPECT_EQ(ids(history.back()), list({"S2", "S1", "H"}));
+    EXPECT_EQ(ids(history.back()), stringList({"S2", "S1", "H"}));
     history.recordJump(QStringLiteral("S5"), QStringLiteral("S6"), named);
-    EXPECT_EQ(ids(history.back()), list({"S6", "S5", "S2", "S1", "H"})) << "scrolled away: where it was is added";
+    EXPECT_EQ(ids(history.back()), stringList({"S6", "S5", "S2", "S1", "H"})) << "scrolled away: where it was is added";
     EXPECT_EQ(history.back()[0].caption, QStringLiteral("&X Section S6"));
 
     // The newest entry is hidden while its section is shown, so Back goes to the one before.
@@ -60,20 +51,20 @@ TEST(NavigationHistoryTest, JumpsBackAndForwardMoveEntriesBetweenTheLists)
 
     // Back three entries from the drop-down: the entries passed over go forward, nearest first.
     EXPECT_EQ(history.goBack(3), QStringLiteral("S1"));
-    EXPECT_EQ(ids(history.back()), list({"S1", "H"}));
-    EXPECT_EQ(ids(history.forward()), list({"S2", "S5", "S6"}));
+    EXPECT_EQ(ids(history.back()), stringList({"S1", "H"}));
+    EXPECT_EQ(ids(history.forward()), stringList({"S2", "S5", "S6"}));
     EXPECT_EQ(history.defaultBack(QStringLiteral("S1")), 1);
 
     EXPECT_EQ(history.goForward(1), QStringLiteral("S5"));
-    EXPECT_EQ(ids(history.back()), list({"S5", "S2", "S1", "H"}));
-    EXPECT_EQ(ids(history.forward()), list({"S6"}));
+    EXPECT_EQ(ids(history.back()), stringList({"S5", "S2", "S1", "H"}));
+    EXPECT_EQ(ids(history.forward()), stringList({"S6"}));
 
     // A new link after going back empties the forward list.
     history.goBack(2);
     history.recordJump(QStringLiteral("S1"), QStringLiteral("S9"), named);
     EXPECT_TRUE(history.forward().isEmpty());
     EXPECT_FALSE(history.canGoForward());
-    EXPECT_EQ(ids(history.back()), list({"S9", "S1", "H"}));
+    EXPECT_EQ(ids(history.back()), stringList({"S9", "S1", "H"}));
 }
 
 TEST(NavigationHistoryTest, TheBackListKeepsTheNewest250)
@@ -100,7 +91,7 @@ TEST(NavigationHistoryTest, EntriesOfVanishedSectionsAreDisabledAndSkippedByBack
     history.recordJump(QStringLiteral("H"), QStringLiteral("I1@X@"), named);
     history.recordJump(QStringLiteral("I1@X@"), QStringLiteral("S2"), named);
     history.updateAvailability([](const QString &id) { return id != u"I1@X@"; });
-    EXPECT_EQ(ids(history.back()), list({"S2", "I1@X@(off)", "H"}));
+    EXPECT_EQ(ids(history.back()), stringList({"S2", "I1@X@(off)", "H"}));
     EXPECT_EQ(history.defaultBack(QStringLiteral("S2")), 2);
 }
 
@@ -161,15 +152,11 @@ TEST(InstantOrganizeHistoryTest, OneEntryPerIdNewestFirstAtMostTen)
 }
 
 // The commands over a report view: links, Back and Forward buttons, their drop-downs, Top and Bottom.
-class NavigationCommandsTest : public ::testing::Test {
+class NavigationCommandsTest : public ViewInWindow {
 protected:
     void SetUp() override
     {
-        owner.resize(500, 300);
-        view = new gui::ReportView(output, &owner);
-        view->resize(500, 300);
-        owner.show();
-        view->setSource(&report);
+        showView(report);
         commands = new gui::NavigationCommands(*view, &owner);
         commands->setCaptionFunction(named);
         view->ShowSection(QStringLiteral("S5"));
@@ -193,11 +180,7 @@ protected:
         return out;
     }
 
-    MapTextSource texts;
-    ReportOutput output{texts};
     NumberedReport report{output, 20};
-    QWidget owner;
-    gui::ReportView *view = nullptr;
     gui::NavigationCommands *commands = nullptr;
 };
 
@@ -210,12 +193,12 @@ TEST_F(NavigationCommandsTest, LinksBackAndForwardShowTheirSections)
     commands->updateStates();
     EXPECT_TRUE(commands->backAction()->isEnabled());
     EXPECT_FALSE(commands->forwardAction()->isEnabled());
-    EXPECT_EQ(menuTexts(commands->backMenu()), list({"&1 Section S6", "&2 Section S5"}));
+    EXPECT_EQ(menuTexts(commands->backMenu()), stringList({"&1 Section S6", "&2 Section S5"}));
 
     commands->backAction()->trigger();
     EXPECT_EQ(view->currentSection(), QStringLiteral("S6"));
     EXPECT_TRUE(commands->forwardAction()->isEnabled());
-    EXPECT_EQ(menuTexts(commands->forwardMenu()), list({"&1 Section S7"}));
+    EXPECT_EQ(menuTexts(commands->forwardMenu()), stringList({"&1 Section S7"}));
     // From the drop-down: the oldest entry.
     commands->backMenu()->actions().at(0)->trigger();
     EXPECT_EQ(view->currentSection(), QStringLiteral("S5"));

@@ -1,6 +1,7 @@
 #include "../../core/report/SectionFixture.h"
 
 #include "../GuiTestSupport.h"
+#include "TestSupport.h"
 #include "report/AncestralLoops.h"
 #include "report/ReportOutline.h"
 #include "report/SectionLabels.h"
@@ -10,14 +11,6 @@
 
 namespace telvor::test {
 namespace {
-
-QStringList list(std::initializer_list<const char *> texts)
-{
-    QStringList out;
-    for (const char *text : texts)
-        out << QString::fromUtf8(text);
-    return out;
-}
 
 using gui::ContentsTreeModel;
 
@@ -95,7 +88,7 @@ TEST_F(ContentsTreeTest, ChoosingAnItemAsksForItsSectionAndFindingAPositionFocus
     QObject::connect(&tree, &gui::ContentsTreeView::sectionChosen, [&](const QString &id) { chosen << id; });
     ContentsTreeModel &model = tree.contents();
     tree.setCurrentIndex(model.index(1, 0));
-    EXPECT_EQ(chosen, list({"T"}));
+    EXPECT_EQ(chosen, stringList({"T"}));
 
     // Di's spouse line has no item: text in it finds Cy's line above it.
     const int diLine = outline.sections().SectionIndexOf(QStringLiteral("I1@D@"));
