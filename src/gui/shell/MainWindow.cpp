@@ -122,6 +122,8 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
 MainWindow::~MainWindow()
 {
     m_driver.gauge().setDisplay(nullptr);
+    // The tree refers to the report's outline, a member.
+    m_navigation->reportCleared();
     // The view goes first: the report's output it writes to is a member.
     delete m_view;
     m_view = nullptr;
