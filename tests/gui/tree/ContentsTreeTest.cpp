@@ -8,6 +8,8 @@
 #include "tree/ContentsTreeView.h"
 
 #include <QAbstractItemModelTester>
+#include <QApplication>
+#include <QFocusEvent>
 
 namespace telvor::test {
 namespace {
@@ -96,6 +98,14 @@ TEST_F(ContentsTreeTest, ChoosingAnItemAsksForItsSectionAndFindingAPositionFocus
     ASSERT_TRUE(tree.focusPosition(diLine));
     EXPECT_EQ(model.sectionIdOf(tree.currentIndex()), QStringLiteral("I1@C@"));
     EXPECT_EQ(chosen.size(), 1) << "aligning the tree shows nothing new";
+
+    // The report's caret chose another section meanwhile: coming back to the tree clears its
+    // selection, so that a click on the same item shows it again.
+    tree.setSelectedSection(QStringLiteral("B"));
+    QFocusEvent focusIn(QEvent::FocusIn);
+    QApplication::sendEvent(&tree, &focusIn);
+    EXPECT_FALSE(tree.selectionModel()->hasSelection());
+    EXPECT_TRUE(tree.selectedSection().isEmpty());
 }
 
 } // namespace
