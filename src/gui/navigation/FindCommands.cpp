@@ -1,5 +1,6 @@
 #include "FindCommands.h"
 
+#include "CommandAction.h"
 #include "FindDialog.h"
 #include "report/ReportFormats.h"
 #include "report/ReportTextEdit.h"
@@ -24,17 +25,6 @@ constexpr int ProgressIntervalMs = 250;
 // often (in milliseconds), which keeps the window and Stop as responsive as every section would.
 constexpr int EventIntervalMs = 20;
 
-QAction *makeAction(QWidget *owner, const char *name, const char *text, const char *tip, const QKeySequence &key)
-{
-    auto *act = new QAction(QString::fromLatin1(text), owner);
-    act->setObjectName(QString::fromLatin1(name));
-    act->setStatusTip(QString::fromLatin1(tip));
-    act->setShortcut(key);
-    act->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(act);
-    return act;
-}
-
 // The document's text as find sees it: one character per position, paragraphs separated.
 QString documentText(const QTextDocument &document)
 {
@@ -57,9 +47,9 @@ void UpdateFindHistoryList(QStringList &history, const QString &text)
 
 FindCommands::FindCommands(ReportView &view, QWidget *owner)
     : QObject(owner), m_view(view), m_dialog(new FindDialog(owner)),
-      m_find(makeAction(owner, "find", "&Find", "Find text in the report", QKeySequence(Qt::CTRL | Qt::Key_F))),
-      m_findNext(makeAction(owner, "findNext", "Find &Next", "Find the next occurrence", QKeySequence(Qt::Key_F3))),
-      m_findPrev(makeAction(owner, "findPrev", "Find &Prev", "Find the previous occurrence", QKeySequence(Qt::Key_F4))),
+      m_find(makeCommandAction(owner, "find", "&Find", "Find text in the report", QKeySequence(Qt::CTRL | Qt::Key_F))),
+      m_findNext(makeCommandAction(owner, "findNext", "Find &Next", "Find the next occurrence", QKeySequence(Qt::Key_F3))),
+      m_findPrev(makeCommandAction(owner, "findPrev", "Find &Prev", "Find the previous occurrence", QKeySequence(Qt::Key_F4))),
       m_historyMenu(new QMenu(QStringLiteral("Find &History"), owner))
 {
     m_historyMenu->setObjectName(QStringLiteral("findHistoryMenu"));

@@ -1,5 +1,6 @@
 #include "NavigationCommands.h"
 
+#include "CommandAction.h"
 #include "organize/OrganizeState.h"
 #include "report/ReportView.h"
 #include "report/SectionList.h"
@@ -11,29 +12,13 @@
 
 namespace telvor::gui {
 
-namespace {
-
-QAction *makeAction(QWidget *owner, const char *name, const char *text, const char *tip, const QKeySequence &key)
-{
-    auto *act = new QAction(QString::fromLatin1(text), owner);
-    act->setObjectName(QString::fromLatin1(name));
-    act->setStatusTip(QString::fromLatin1(tip));
-    act->setToolTip(QString::fromLatin1(tip));
-    act->setShortcut(key);
-    act->setShortcutContext(Qt::WindowShortcut);
-    owner->addAction(act);
-    return act;
-}
-
-} // namespace
-
 NavigationCommands::NavigationCommands(ReportView &view, QWidget *owner)
     : QObject(owner), m_view(view), m_caption([](const QString &id) { return id; }),
-      m_back(makeAction(owner, "back", "Back", "Go to Previous Location", QKeySequence(Qt::ALT | Qt::Key_Left))),
-      m_forward(makeAction(owner, "forward", "Forward", "Go to Next Location", QKeySequence(Qt::ALT | Qt::Key_Right))),
-      m_top(makeAction(owner, "topOfFile", "Top of File", "Go to the top of the report",
+      m_back(makeCommandAction(owner, "back", "Back", "Go to Previous Location", QKeySequence(Qt::ALT | Qt::Key_Left))),
+      m_forward(makeCommandAction(owner, "forward", "Forward", "Go to Next Location", QKeySequence(Qt::ALT | Qt::Key_Right))),
+      m_top(makeCommandAction(owner, "topOfFile", "Top of File", "Go to the top of the report",
                        QKeySequence(Qt::CTRL | Qt::Key_Home))),
-      m_bottom(makeAction(owner, "bottomOfFile", "Bottom of File", "Go to the bottom of the report",
+      m_bottom(makeCommandAction(owner, "bottomOfFile", "Bottom of File", "Go to the bottom of the report",
                           QKeySequence(Qt::CTRL | Qt::Key_End))),
       m_backMenu(new QMenu(owner)), m_forwardMenu(new QMenu(owner))
 {

@@ -1,6 +1,7 @@
 #include "ReportNavigation.h"
 
 #include "finder/LocationCaption.h"
+#include "navigation/CommandAction.h"
 #include "navigation/FindCommands.h"
 #include "navigation/NavigationCommands.h"
 #include "organize/OrganizeState.h"
@@ -46,16 +47,6 @@ int inputRowOfKey(QStringView key)
     return ok ? input - 1 : -1;
 }
 
-QAction *makeAction(QMainWindow &window, const char *name, const char *text, const char *tip)
-{
-    auto *act = new QAction(QString::fromLatin1(text), &window);
-    act->setObjectName(QString::fromLatin1(name));
-    act->setStatusTip(QString::fromLatin1(tip));
-    act->setShortcutContext(Qt::WindowShortcut);
-    window.addAction(act);
-    return act;
-}
-
 } // namespace
 
 ReportNavigation::ReportNavigation(NavigationHost &host, ReportView &view, QMainWindow &window)
@@ -85,7 +76,7 @@ ReportNavigation::ReportNavigation(NavigationHost &host, ReportView &view, QMain
     connect(m_tree, &ContentsTreeView::sectionChosen, this, [this](const QString &id) { m_view.ShowSection(id); });
     connect(m_tree, &ContentsTreeView::selectedSectionChanged, this, &ReportNavigation::setSelected);
 
-    QAction *instant = makeAction(window, "instantOrganize", "&Instant Organize", "Instant Organize");
+    QAction *instant = makeCommandAction(&window, "instantOrganize", "&Instant Organize", "Instant Organize");
     instant->setIcon(window.style()->standardIcon(QStyle::SP_FileDialogListView));
     auto *instantDrop = new QMenu(&window);
     instantDrop->setObjectName(QStringLiteral("instantOrganizeDropDown"));
@@ -97,13 +88,13 @@ ReportNavigation::ReportNavigation(NavigationHost &host, ReportView &view, QMain
     });
     m_instantMenu->setObjectName(QStringLiteral("instantOrgHistoryMenu"));
     m_instantMenu->setEnabled(false);
-    connect(makeAction(window, "addFamilyOf", "&Add Family of", "Add Family of"), &QAction::triggered, this,
+    connect(makeCommandAction(&window, "addFamilyOf", "&Add Family of", "Add Family of"), &QAction::triggered, this,
             &ReportNavigation::AddFamilyofActionExecute);
-    connect(makeAction(window, "findInTreeView", "Find in &TreeView", "Align Treeview to Totalis Report"),
+    connect(makeCommandAction(&window, "findInTreeView", "Find in &TreeView", "Align Treeview to Totalis Report"),
             &QAction::triggered, this, &ReportNavigation::FindinTreeviewClick);
-    connect(makeAction(window, "tileTopBottom", "Tile To&p and Bottom", "Put the contents above the report"),
+    connect(makeCommandAction(&window, "tileTopBottom", "Tile To&p and Bottom", "Put the contents above the report"),
             &QAction::triggered, this, [this] { tile(false); });
-    connect(makeAction(window, "tileLeftRight", "&Tile Left and Right", "Put the contents beside the report"),
+    connect(makeCommandAction(&window, "tileLeftRight", "&Tile Left and Right", "Put the contents beside the report"),
             &QAction::triggered, this, [this] { tile(true); });
 
     // The tree's own menu: the person commands and help on the tree.
