@@ -17,9 +17,13 @@ namespace telvor::gui {
 
 namespace {
 
-// The location records of the sections shown are a few thousand at most; when records of sections
-// dropped long ago make the list this long, the shown sections are written again from a fresh list.
-constexpr int LocationRecordsBeforeCompacting = 200000;
+// Scrolling writes sections again and again, and each writing adds location records and, in the
+// document, text formats (a format carries its piece's location tag) that outlive the sections
+// dropped. The sections shown need a few thousand of each at most; when those of sections dropped
+// long ago pile up to these numbers, the shown sections are written again into a fresh document
+// and list, so that the view's memory stays flat however long the user scrolls.
+constexpr int LocationRecordsBeforeCompacting = 50000;
+constexpr int TextFormatsBeforeCompacting = 8000;
 
 } // namespace
 
@@ -111,7 +115,10 @@ void ReportView::layOutSection(int position, QTextCursor &cursor)
 {
     m_target.area().clear();
     m_source->WriteSection(m_source->sections().at(position));
+    // One edit for the whole section: the document is laid out again once, not after every piece.
+    cursor.beginEditBlock();
     SectionLayout(*m_formats, cursor, position).write(m_target.area());
+    cursor.endEditBlock();
     m_target.area().clear();
 }
 
@@ -152,7 +159,9 @@ void ReportView::appendScreenItems(int sectionPosition)
 {
     beginWriting();
     QTextCursor cursor = cursorForAppending();
+    cursor.beginEditBlock();
     SectionLayout(*m_formats, cursor, sectionPosition).write(m_target.area());
+    cursor.endEditBlock();
     m_target.area().clear();
     endWriting();
 }
@@ -350,7 +359,9 @@ void ReportView::ExtendView()
 
 void ReportView::compactLocations()
 {
-    if (m_output.locations().size() < LocationRecordsBeforeCompacting || m_edit->textCursor().hasSelection())
+    if ((m_output.locations().size() < LocationRecordsBeforeCompacting &&
+         document()->allFormats().size() < TextFormatsBeforeCompacting) ||
+        m_edit->textCursor().hasSelection())
         return;
     const qreal top = m_edit->verticalScrollBar()->value();
     const qreal firstTop = blockTop(0);

@@ -116,7 +116,8 @@ private:
     void setBarPosition(int position);
     void beginWriting();
     void endWriting();
-    // Rewrites the shown sections when the location records of sections already dropped pile up.
+    // Rewrites the shown sections when the location records or text formats of sections already
+    // dropped pile up.
     void compactLocations();
 
     ReportOutput &m_output;

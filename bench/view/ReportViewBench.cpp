@@ -1,0 +1,254 @@
+// The desktop program's report view on a large file, driven offscreen as a user would drive it: the
+// file is opened in a main window once (TELVOR_BENCH_FILE, or the generated file of TELVOR_BENCH_MB),
+// then each benchmark measures one thing the user waits for — the first screen after the load, a
+// drag of the scroll bar's thumb to a section, scrolling by lines and pages for a while (how long:
+// TELVOR_VIEW_SCROLL_SECONDS, 60 unless set) with the memory held sampled as it goes.
+#include "GedcomGenerator.h"
+
+#include "report/AssembledReport.h"
+#include "report/ReportTextEdit.h"
+#include "report/ReportView.h"
+#include "shell/MainWindow.h"
+#include "shell/UserDialogs.h"
+
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QScrollBar>
+#include <QTemporaryDir>
+#include <QTextDocument>
+
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <memory>
+
+namespace {
+
+using telvor::gui::MainWindow;
+using telvor::gui::ReportView;
+
+// Every question is answered Yes and no dialog opens: nothing waits for a person.
+class NoDialogs final : public telvor::gui::UserDialogs {
+public:
+    telvor::gui::Answer question(const QString &, bool) override { return telvor::gui::Answer::Yes; }
+    telvor::gui::Answer warning(const QString &) override { return telvor::gui::Answer::No; }
+    void information(const QString &) override {}
+    QStringList openFiles(const QString &, const QString &, const QString &) override { return {}; }
+    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
+    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
+};
+
+// The resident memory of the process now, in megabytes (VmRSS).
+double residentMegabytes()
+{
+    QFile status(QStringLiteral("/proc/self/status"));
+    if (!status.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray &line : status.readAll().split('\n')) {
+        if (line.startsWith("VmRSS:"))
+            return line.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    }
+    return 0;
+}
+
+// The window with the file loaded, made at the first use; what the load itself took.
+struct LoadedWindow {
+    NoDialogs dialogs;
+    QTemporaryDir dir;
+    std::unique_ptr<MainWindow> window;
+    double loadSeconds = 0;
+    double readingSeconds = 0;      // until the report's generation began
+    double firstScreenSeconds = 0;  // from the end of the load (the report assembled) to the first painted screen
+    double afterReadingSeconds = 0; // from the end of reading to the first painted screen
+    double residentAfterLoad = 0;
+    int sections = 0;
+    bool ok = false;
+
+    LoadedWindow()
+    {
+        const QString source = telvor::bench::benchmarkInputFile();
+        // The log goes beside the input: read a link to the file in a folder of our own.
+        const QString path = dir.filePath(QStringLiteral("view.ged"));
+        if (!QFile::link(QFileInfo(source).absoluteFilePath(), path))
+            return;
+        window = std::make_unique<MainWindow>(&dialogs);
+        window->resize(960, 704);
+        window->show();
+        QElapsedTimer clock;
+        qint64 readingEnded = -1;
+        qint64 assembled = -1;
+        qint64 shown = -1;
+        window->setMilestoneHook([&] {
+            if (readingEnded < 0 && window->statusText().contains(QStringLiteral("Generating Report")))
+                readingEnded = clock.nsecsElapsed();
+        });
+        ReportView *view = window->reportView();
+        // The assembly hands the report to the window, which shows its first section and paints.
+        QObject::connect(view, &ReportView::sectionShown, view, [&] {
+            if (shown >= 0)
+                return;
+            view->textEdit()->viewport()->repaint();
+            shown = clock.nsecsElapsed();
+        });
+        window->report().setShowReport([&, w = window.get()] {
+            assembled = clock.nsecsElapsed();
+            w->reportView()->setSource(&w->report());
+            w->reportView()->setFrozen(false);
+            w->reportView()->ShowSection(QStringLiteral("H"));
+        });
+        clock.start();
+        window->start({path});
+        loadSeconds = clock.nsecsElapsed() / 1e9;
+        ok = window->hasReport() && shown >= 0 && assembled >= 0;
+        if (!ok)
+            return;
+        readingSeconds = readingEnded / 1e9;
+        firstScreenSeconds = (shown - assembled) / 1e9;
+        afterReadingSeconds = (shown - readingEnded) / 1e9;
+        sections = window->report().sections().size();
+        residentAfterLoad = residentMegabytes();
+    }
+};
+
+// Made at the first use and destroyed before the application object.
+std::unique_ptr<LoadedWindow> theLoadedWindow;
+
+LoadedWindow &loaded()
+{
+    if (!theLoadedWindow)
+        theLoadedWindow = std::make_unique<LoadedWindow>();
+    return *theLoadedWindow;
+}
+
+void paint(ReportView &view) { view.textEdit()->viewport()->repaint(); }
+
+// The load as the window runs it, and the first screen once the report is assembled.
+void BM_ViewFirstScreenAfterLoad(benchmark::State &state)
+{
+    LoadedWindow &w = loaded();
+    if (!w.ok) {
+        state.SkipWithError("the benchmark file did not load into a report");
+        return;
+    }
+    ReportView &view = *w.window->reportView();
+    // Showing the first section again, painted, as a later "H" (Ctrl+Home) does.
+    for (auto _ : state) {
+        view.ShowSection(QStringLiteral("H"));
+        paint(view);
+    }
+    state.counters["load_s"] = w.loadSeconds;
+    state.counters["reading_s"] = w.readingSeconds;
+    state.counters["after_reading_s"] = w.afterReadingSeconds;
+    state.counters["first_screen_s"] = w.firstScreenSeconds;
+    state.counters["sections"] = w.sections;
+    state.counters["rss_MB"] = w.residentAfterLoad;
+}
+
+// The thumb dragged to positions spread over the whole report: each shows its section, painted.
+void BM_ViewDragToSection(benchmark::State &state)
+{
+    LoadedWindow &w = loaded();
+    if (!w.ok) {
+        state.SkipWithError("the benchmark file did not load into a report");
+        return;
+    }
+    ReportView &view = *w.window->reportView();
+    QScrollBar *bar = view.sectionBar();
+    constexpr int Positions = 97; // prime, so that the positions do not repeat a pattern of the report
+    int step = 0;
+    double slowest = 0;
+    QElapsedTimer clock;
+    for (auto _ : state) {
+        const int position = int(qint64(w.sections - 1) * ((step++ * 37) % Positions) / (Positions - 1));
+        clock.start();
+        bar->setSliderPosition(position);
+        bar->triggerAction(QAbstractSlider::SliderMove);
+        paint(view);
+        slowest = std::max(slowest, clock.nsecsElapsed() / 1e6);
+    }
+    state.counters["slowest_ms"] = slowest;
+    state.counters["blocks_held"] = view.document()->blockCount();
+}
+
+// Scrolling by lines and by pages for a while; the memory held is sampled as it goes. Reading on
+// moves mostly down through new sections; back and forth pages over the same sections again and again.
+void BM_ViewScrollForAMinute(benchmark::State &state)
+{
+    // A pattern of a user reading on: lines down, a page down now and then, back up a little.
+    static constexpr int readingOn[] = {3, 3, 3, 3, 3, 3, 3, 3, 20, 20, -3, -3, -3, -20, 20, 20};
+    static constexpr int backAndForth[] = {20, 20, 20, 20, 20, 20, 20, 20, -20, -20, -20, -20, -20, -20, -20, -20};
+    const int *pattern = state.range(0) == 0 ? readingOn : backAndForth;
+    LoadedWindow &w = loaded();
+    if (!w.ok) {
+        state.SkipWithError("the benchmark file did not load into a report");
+        return;
+    }
+    const int seconds = qEnvironmentVariableIsSet("TELVOR_VIEW_SCROLL_SECONDS")
+                            ? qEnvironmentVariableIntValue("TELVOR_VIEW_SCROLL_SECONDS")
+                            : 60;
+    ReportView &view = *w.window->reportView();
+    QScrollBar *bar = view.sectionBar();
+    bar->setSliderPosition(w.sections / 3);
+    bar->triggerAction(QAbstractSlider::SliderMove);
+    for (auto _ : state) {
+        QElapsedTimer clock;
+        clock.start();
+        double startMegabytes = 0;
+        double mostMegabytes = 0;
+        double slowest = 0;
+        qint64 scrolls = 0;
+        int mostBlocks = 0;
+        QElapsedTimer step;
+        while (clock.elapsed() < seconds * 1000) {
+            for (int i = 0; i < 16; ++i) {
+                const int move = pattern[i];
+                step.start();
+                if (move == 20 || move == -20)
+                    view.scrollPages(move > 0 ? 1 : -1);
+                else
+                    view.scrollLines(move);
+                paint(view);
+                slowest = std::max(slowest, step.nsecsElapsed() / 1e6);
+                ++scrolls;
+                mostBlocks = std::max(mostBlocks, view.document()->blockCount());
+            }
+            const double now = residentMegabytes();
+            // The first seconds settle the caches of fonts and layout; the memory is watched after them.
+            if (startMegabytes == 0 && clock.elapsed() > 2000)
+                startMegabytes = now;
+            mostMegabytes = std::max(mostMegabytes, now);
+        }
+        state.counters["scrolls"] = double(scrolls);
+        state.counters["slowest_ms"] = slowest;
+        state.counters["rss_start_MB"] = startMegabytes;
+        state.counters["rss_end_MB"] = residentMegabytes();
+        state.counters["rss_most_MB"] = mostMegabytes;
+        state.counters["most_blocks"] = mostBlocks;
+        state.counters["sections_passed"] = bar->value() - w.sections / 3;
+        state.counters["locations"] = double(view.output().locations().size());
+        state.counters["formats"] = double(view.document()->allFormats().size());
+    }
+}
+
+} // namespace
+
+BENCHMARK(BM_ViewFirstScreenAfterLoad)->Unit(benchmark::kMillisecond)->Iterations(10);
+BENCHMARK(BM_ViewDragToSection)->Unit(benchmark::kMillisecond)->Iterations(200);
+BENCHMARK(BM_ViewScrollForAMinute)->Unit(benchmark::kSecond)->Iterations(1)->ArgName("back_and_forth")->Arg(0)->Arg(1);
+
+// The widgets need an application object; without a display they draw offscreen.
+int main(int argc, char **argv)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    theLoadedWindow.reset();
+    return 0;
+}
