@@ -5,10 +5,12 @@
 #include "report/ReportStyles.h"
 #include "report/SectionList.h"
 #include "shell/UserDialogs.h"
+#include "shell/UserSettings.h"
 
 #include <QDir>
 #include <QList>
 #include <QPixmap>
+#include <QSettings>
 #include <QStringList>
 #include <QWidget>
 
@@ -24,6 +26,17 @@ inline QString saveScreenshot(QWidget &widget, const QString &name)
     widget.grab().save(path);
     return path;
 }
+
+// Empties the user's settings (kept in a folder of the test run), so that every window starts from
+// the defaults; make it before the window.
+struct FreshUserSettings {
+    FreshUserSettings()
+    {
+        const std::shared_ptr<QSettings> settings = gui::UserSettings::open();
+        settings->clear();
+        settings->sync();
+    }
+};
 
 // Answers the window's questions from a script and records every question asked.
 class ScriptedDialogs final : public gui::UserDialogs {

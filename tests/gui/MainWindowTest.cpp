@@ -10,6 +10,9 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QRegularExpression>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusTipEvent>
 #include <QScrollBar>
 #include <QTest>
@@ -64,6 +67,7 @@ protected:
         return files;
     }
 
+    FreshUserSettings freshSettings;
     ScratchDir scratch;
     QString gedA, gedB;
     ScriptedDialogs dialogs;
@@ -154,6 +158,7 @@ TEST_F(MainWindowTest, OrganizeFileAndTwoGedcomsOnTheCommandLineLoadOnce)
     EXPECT_TRUE(log.contains(QStringLiteral("Telvor Organize file: ") + tlv));
     EXPECT_TRUE(log.contains(QStringLiteral("Input file 2: ")));
     EXPECT_TRUE(log.contains(QStringLiteral("Total processing time: ")));
+    EXPECT_TRUE(QRegularExpression(QStringLiteral("\nTotal memory used: [0-9,]+ KB\\.\r?\n")).match(log).hasMatch()) << log.toStdString();
 }
 
 TEST_F(MainWindowTest, ASecondOrganizeFileIsRefusedAndTheFirstIsProcessed)
@@ -310,6 +315,48 @@ TEST_F(MainWindowTest, AddingAGedcomKeepsTheFilesLoaded)
     EXPECT_EQ(gedcomFiles(), (QStringList{QStringLiteral("family.ged"), QStringLiteral("second.ged")}));
     EXPECT_EQ(window.windowTitle(), QStringLiteral("family.ged, second.ged - Telvor"));
     EXPECT_TRUE(window.hasReport());
+}
+
+TEST_F(MainWindowTest, TheUsersSettingsAreKeptForTheNextRun)
+{
+    window.start({gedA});
+    window.action(QStringLiteral("allTags"))->trigger(); // to Selected Tags
+    ASSERT_FALSE(window.report().output().allTags());
+    const QString folder = QFileInfo(gedA).absolutePath();
+    EXPECT_EQ(window.userSettings().openSaveDir(), folder);
+    EXPECT_EQ(window.recentFiles(), QStringList{gedA});
+    // What the last run's organize state left in the settings is cleared at exit.
+    const std::shared_ptr<QSettings> settings = gui::UserSettings::open();
+    settings->setValue(QStringLiteral("Software/Telvor/OrganizeInfoLastProcessed/BackHist/Prev0"), QStringLiteral("old.ged"));
+    settings->sync();
+    window.resize(700, 500);
+    ASSERT_TRUE(window.close());
+
+    ScriptedDialogs moreDialogs;
+    MainWindow next(&moreDialogs);
+    EXPECT_EQ(next.recentFiles(), QStringList{gedA});
+    EXPECT_FALSE(next.report().output().allTags());
+    EXPECT_FALSE(next.action(QStringLiteral("allTags"))->isChecked());
+    EXPECT_EQ(next.size(), QSize(700, 500));
+    settings->sync();
+    EXPECT_FALSE(settings->contains(QStringLiteral("Software/Telvor/OrganizeInfoLastProcessed/BackHist/Prev0")));
+    // Recent files are written newest last: the newest has the highest number.
+    next.OpenFiles({gedB}, false);
+    settings->sync();
+    EXPECT_EQ(settings->value(QStringLiteral("Software/Telvor/RecentFiles/File2")).toString(), gedB);
+    EXPECT_EQ(settings->value(QStringLiteral("Software/Telvor/RecentFiles/File1")).toString(), gedA);
+}
+
+TEST_F(MainWindowTest, ASavedWindowLargerThanTheDesktopOpensWithinIt)
+{
+    const QRect desktop = window.screen()->availableGeometry();
+    gui::UserSettings settings;
+    settings.saveWindow(QRect(desktop.right() - 100, 40, desktop.width() + 500, 300), 0);
+    ScriptedDialogs moreDialogs;
+    MainWindow next(&moreDialogs);
+    EXPECT_EQ(next.width(), desktop.width());
+    EXPECT_EQ(next.geometry().left(), desktop.left()) << "moved left so that its right edge is on the desktop";
+    EXPECT_EQ(next.height(), 435) << "no lower than the window's least height";
 }
 
 } // namespace

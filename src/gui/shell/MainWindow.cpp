@@ -20,6 +20,8 @@
 #include <QMenuBar>
 #include <QMimeData>
 #include <QProgressBar>
+#include <QScreen>
+#include <QSettings>
 #include <QStatusBar>
 #include <QStatusTipEvent>
 #include <QStyle>
@@ -76,8 +78,6 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     m_report->attach(m_driver, m_steps.ancestralLoops());
     m_steps.setWarningHandler([this](const QString &text) { m_dialogs->information(text); });
     m_driver.gauge().setDisplay(this);
-    m_openSaveDir = QDir::homePath();
-    m_report->output().setAllTags(m_allTags);
 
     m_view = new ReportView(m_report->output(), this);
     setCentralWidget(m_view);
@@ -100,6 +100,7 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     setAcceptDrops(true);
     setMinimumSize(600, 435);
     resize(960, 704);
+    restoreUserSettings();
 
     connect(m_view, &ReportView::overwriteModeChanged, this,
             [this](bool overwrite) { m_overwriteLabel->setText(overwrite ? QStringLiteral("OVR") : QStringLiteral("INS")); });
@@ -413,7 +414,7 @@ QString MainWindow::locateMissingFile(const QString &question, const QString &fi
     const QString chosen = m_dialogs->openFile(QStringLiteral("Locate: ") + file, LocateFilter, m_openSaveDir);
     if (!chosen.isEmpty()) {
         action(QStringLiteral("save"))->setEnabled(true);
-        m_openSaveDir = QFileInfo(chosen).absolutePath();
+        setOpenSaveDir(QFileInfo(chosen).absolutePath());
     }
     return chosen;
 }
@@ -436,6 +437,7 @@ void MainWindow::AddToRecentFiles(const QString &path)
     while (m_recentFiles.size() > MaxRecentFiles)
         m_recentFiles.removeLast();
     updateRecentFileMenu();
+    m_settings.saveRecentFiles(m_recentFiles);
 }
 
 void MainWindow::updateRecentFileMenu()
@@ -471,12 +473,14 @@ void MainWindow::writeOrganizeLogFooter()
 {
     if (!m_driver.organizeLogOpen())
         return;
-    const QLocale locale;
+    const qint64 milliseconds = qRound64(m_driver.gauge().lastRunSeconds() * 1000);
     m_driver.LogOrganizeLine();
     m_driver.LogOrganizeLine(QStringLiteral("----------------------"));
     m_driver.LogOrganizeLine();
-    m_driver.LogOrganizeLine(QStringLiteral("Total processing time: ") +
-                             locale.toString(m_driver.gauge().lastRunSeconds(), 'f', 3) + QStringLiteral(" seconds."));
+    m_driver.LogOrganizeLine(QStringLiteral("Total processing time: ") + GroupedNumber(milliseconds / 1000) + u'.' +
+                             QString::number(milliseconds % 1000).rightJustified(3, u'0') + QStringLiteral(" seconds."));
+    m_driver.LogOrganizeLine(QStringLiteral("Total memory used: ") + GroupedNumber(MemoryInUseKilobytes()) +
+                             QStringLiteral(" KB."));
     m_driver.closeOrganizeLog();
 }
 
@@ -552,7 +556,7 @@ bool MainWindow::OpenFiles(const QStringList &names, bool add)
     if (!cleaned.isEmpty() && !aborted) {
         const QString folder = QFileInfo(cleaned.constLast()).absolutePath();
         if (folder != m_openSaveDir)
-            m_openSaveDir = folder;
+            setOpenSaveDir(folder);
     }
     if (!aborted) {
         if (!add)
@@ -866,8 +870,53 @@ void MainWindow::closeEvent(QCloseEvent *event)
         event->ignore();
         return;
     }
+    // The organize sections kept from the last run are cleared (in this mode only deletions act).
+    m_organizeStore.setRegistry(m_settings.settings(), QStringLiteral("\\Software\\Telvor\\OrganizeInfoLastProcessed"));
+    m_state.LoadSetOrganizeInfo(m_organizeStore, QStringLiteral("Set"), QString());
+    saveUserSettings();
     m_stillProcessing->hide();
     event->accept();
+}
+
+// ---- Per-user settings -----------------------------------------------------------------------------
+
+void MainWindow::restoreUserSettings()
+{
+    m_recentFiles = m_settings.recentFiles().mid(0, MaxRecentFiles);
+    updateRecentFileMenu();
+    m_openSaveDir = m_settings.openSaveDir();
+    m_allTags = m_settings.allTags();
+    m_report->output().setAllTags(m_allTags);
+    action(QStringLiteral("allTags"))->setChecked(m_settings.allTagsChecked());
+
+    // The saved place, made to fit the desktop: no wider or taller, its right and bottom edges on it.
+    const QRect saved = m_settings.windowRect();
+    if (saved.isEmpty())
+        return;
+    const QRect desktop = screen() ? screen()->availableGeometry() : saved;
+    QRect rect = saved;
+    rect.setWidth(std::min(rect.width(), desktop.width()));
+    rect.setHeight(std::min(rect.height(), desktop.height()));
+    rect.moveLeft(std::max(desktop.left(), std::min(rect.left(), desktop.right() + 1 - rect.width())));
+    rect.moveTop(std::max(desktop.top(), std::min(rect.top(), desktop.bottom() + 1 - rect.height())));
+    setGeometry(rect);
+    if (m_settings.hasWindowState()) {
+        const int state = m_settings.windowState();
+        setWindowState(state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
+    }
+}
+
+void MainWindow::saveUserSettings()
+{
+    m_settings.saveWindow(geometry(), isMinimized() ? 1 : isMaximized() ? 2 : 0);
+    m_settings.saveTagMode(m_allTags, action(QStringLiteral("allTags"))->isChecked());
+    m_settings.settings()->sync();
+}
+
+void MainWindow::setOpenSaveDir(const QString &folder)
+{
+    m_openSaveDir = folder;
+    m_settings.saveOpenSaveDir(folder);
 }
 
 } // namespace telvor::gui

@@ -2,6 +2,7 @@
 
 #include "ReportNavigation.h"
 #include "UserDialogs.h"
+#include "UserSettings.h"
 #include "organize/OrganizeState.h"
 #include "organize/SettingsStore.h"
 #include "process/ModelPersonNames.h"
@@ -79,6 +80,8 @@ public:
     ReportView *reportView() const { return m_view; }
     ReportNavigation &navigation() const { return *m_navigation; }
     StillProcessingWindow *stillProcessingWindow() const { return m_stillProcessing; }
+    UserSettings &userSettings() { return m_settings; }
+    const QStringList &recentFiles() const { return m_recentFiles; }
     QString statusText() const;
     QString overwriteText() const;
     bool hasReport() const;
@@ -134,6 +137,9 @@ private:
     void writeOrganizeLogHeader(const QString &fileName);
     void writeOrganizeLogFooter();
     void reportShown();
+    void restoreUserSettings();
+    void saveUserSettings();
+    void setOpenSaveDir(const QString &folder);
 
     std::unique_ptr<UserDialogs> m_ownDialogs;
     UserDialogs *m_dialogs;
@@ -147,6 +153,7 @@ private:
     ProcessingDriver m_driver;
     ModelPersonNames m_names;
     TElIniFile m_organizeStore;
+    UserSettings m_settings;
 
     ReportView *m_view = nullptr;
     ReportNavigation *m_navigation = nullptr;

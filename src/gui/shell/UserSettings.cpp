@@ -1,0 +1,83 @@
+#include "UserSettings.h"
+
+#include <QDir>
+#include <QSettings>
+#include <QStandardPaths>
+
+namespace telvor::gui {
+
+namespace {
+
+const QString View = QStringLiteral("View");
+const QString Toolbar = QStringLiteral("Toolbar");
+const QString File = QStringLiteral("File");
+const QString RecentFiles = QStringLiteral("RecentFiles");
+
+} // namespace
+
+UserSettings::UserSettings() : m_settings(open()) { m_store.setRegistry(m_settings, QStringLiteral("\\Software\\Telvor")); }
+
+std::shared_ptr<QSettings> UserSettings::open()
+{
+    return std::make_shared<QSettings>(QSettings::NativeFormat, QSettings::UserScope, QStringLiteral("Telvor"),
+                                       QStringLiteral("Telvor"));
+}
+
+QRect UserSettings::windowRect() const
+{
+    if (!m_store.ValueExists(View, QStringLiteral("NormWidth")))
+        return {};
+    return QRect(m_store.ReadInteger(View, QStringLiteral("NormLeft"), 92), m_store.ReadInteger(View, QStringLiteral("NormTop"), 92),
+                 m_store.ReadInteger(View, QStringLiteral("NormWidth"), 960),
+                 m_store.ReadInteger(View, QStringLiteral("NormHeight"), 704));
+}
+
+int UserSettings::windowState() const { return m_store.ReadInteger(View, QStringLiteral("WindowState"), 0); }
+
+bool UserSettings::hasWindowState() const { return m_store.ValueExists(View, QStringLiteral("WindowState")); }
+
+void UserSettings::saveWindow(const QRect &rect, int state)
+{
+    m_store.WriteInteger(View, QStringLiteral("WindowState"), state);
+    m_store.WriteInteger(View, QStringLiteral("NormLeft"), rect.left());
+    m_store.WriteInteger(View, QStringLiteral("NormTop"), rect.top());
+    m_store.WriteInteger(View, QStringLiteral("NormWidth"), rect.width());
+    m_store.WriteInteger(View, QStringLiteral("NormHeight"), rect.height());
+}
+
+bool UserSettings::allTags() const { return m_store.ReadBool(View, QStringLiteral("Numbering"), true); }
+
+bool UserSettings::allTagsChecked() const { return m_store.ReadBool(Toolbar, QStringLiteral("AllTagsChecked"), true); }
+
+void UserSettings::saveTagMode(bool allTags, bool checked)
+{
+    m_store.WriteBool(View, QStringLiteral("Numbering"), allTags);
+    m_store.WriteBool(Toolbar, QStringLiteral("AllTagsChecked"), checked);
+}
+
+QString UserSettings::openSaveDir() const
+{
+    const QString documents = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    const QString samples = documents + QStringLiteral("/Telvor/Sample Files");
+    // The sample folder is the default where it exists; the documents folder otherwise.
+    return m_store.ReadString(File, QStringLiteral("OpenSaveDir"), QDir(samples).exists() ? samples : documents);
+}
+
+void UserSettings::saveOpenSaveDir(const QString &folder) { m_store.WriteString(File, QStringLiteral("OpenSaveDir"), folder); }
+
+QStringList UserSettings::recentFiles() const
+{
+    QStringList newestFirst;
+    for (int n = 1; m_store.ValueExists(RecentFiles, QStringLiteral("File") + QString::number(n)); ++n)
+        newestFirst.prepend(m_store.ReadString(RecentFiles, QStringLiteral("File") + QString::number(n)));
+    return newestFirst;
+}
+
+void UserSettings::saveRecentFiles(const QStringList &newestFirst)
+{
+    m_store.EraseSection(RecentFiles);
+    for (qsizetype i = 0; i < newestFirst.size(); ++i)
+        m_store.WriteString(RecentFiles, QStringLiteral("File") + QString::number(newestFirst.size() - i), newestFirst[i]);
+}
+
+} // namespace telvor::gui

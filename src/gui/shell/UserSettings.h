@@ -1,0 +1,56 @@
+#pragma once
+
+#include "organize/SettingsStore.h"
+
+#include <QRect>
+#include <QStringList>
+
+#include <memory>
+
+class QSettings;
+
+namespace telvor::gui {
+
+// The user's own settings, kept between runs under the key "\Software\Telvor" of the settings
+// store in registry mode (the platform's native settings of the user "Telvor"): where the window
+// was, the tag mode, the dialogs' folder and the recent files. A missing value reads as its default.
+//
+// Ownership: it shares the platform settings object with any store that is switched to registry
+// mode through `settings()` (the organize state kept at exit).
+class UserSettings {
+public:
+    UserSettings();
+
+    // The platform's settings for this user, as every registry-mode store of the program uses them.
+    static std::shared_ptr<QSettings> open();
+    std::shared_ptr<QSettings> settings() const { return m_settings; }
+    // The store on "\Software\Telvor", for settings kept by other windows.
+    TElIniFile &store() { return m_store; }
+
+    // Window placement ("\View"): the saved rectangle, or an empty one when none was saved;
+    // WindowState 0 normal, 1 minimized, 2 maximized.
+    QRect windowRect() const;
+    int windowState() const;
+    bool hasWindowState() const;
+    void saveWindow(const QRect &rect, int state);
+
+    // The tag mode: the all-tags flag ("\View" "Numbering") and the command's check state
+    // ("\Toolbar" "AllTagsChecked"), both true unless saved otherwise.
+    bool allTags() const;
+    bool allTagsChecked() const;
+    void saveTagMode(bool allTags, bool checked);
+
+    // The open and save dialogs' folder ("\File" "OpenSaveDir").
+    QString openSaveDir() const;
+    void saveOpenSaveDir(const QString &folder);
+
+    // The recent files, newest first ("\RecentFiles" "File"+n, the newest with the highest n).
+    QStringList recentFiles() const;
+    void saveRecentFiles(const QStringList &newestFirst);
+
+private:
+    std::shared_ptr<QSettings> m_settings;
+    TElIniFile m_store;
+};
+
+} // namespace telvor::gui
