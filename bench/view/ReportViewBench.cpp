@@ -64,6 +64,8 @@ struct LoadedWindow {
     double firstScreenSeconds = 0;  // from the end of the load (the report assembled) to the first painted screen
     double afterReadingSeconds = 0; // from the end of reading to the first painted screen
     double residentAfterLoad = 0;
+    qint64 longestEventGap = 0; // nanoseconds between two runs of window events during the load
+    QString longestGapPhase;
     int sections = 0;
     bool ok = false;
 
@@ -81,9 +83,17 @@ struct LoadedWindow {
         qint64 readingEnded = -1;
         qint64 assembled = -1;
         qint64 shown = -1;
+        qint64 lastEvents = 0;
         window->setMilestoneHook([&] {
+            const qint64 now = clock.nsecsElapsed();
             if (readingEnded < 0 && window->statusText().contains(QStringLiteral("Generating Report")))
-                readingEnded = clock.nsecsElapsed();
+                readingEnded = now;
+            // Stop and painting wait at most this long: window events run only at the milestones.
+            if (now - lastEvents > longestEventGap) {
+                longestEventGap = now - lastEvents;
+                longestGapPhase = window->statusText();
+            }
+            lastEvents = now;
         });
         ReportView *view = window->reportView();
         // The assembly hands the report to the window, which shows its first section and paints.
@@ -145,6 +155,8 @@ void BM_ViewFirstScreenAfterLoad(benchmark::State &state)
     state.counters["first_screen_s"] = w.firstScreenSeconds;
     state.counters["sections"] = w.sections;
     state.counters["rss_MB"] = w.residentAfterLoad;
+    state.counters["longest_event_gap_ms"] = w.longestEventGap / 1e6;
+    state.SetLabel("longest gap ending in: " + w.longestGapPhase.toStdString());
 }
 
 // The thumb dragged to positions spread over the whole report: each shows its section, painted.

@@ -65,7 +65,7 @@ void OrganizeReportSteps::analyseReferences()
         settings.isInputChecked = sectionSelection().isInputChecked;
         settings.progress = [this] { m_driver->gauge().ProcessEvents(); };
         settings.keepGoing = [this] { return !m_driver->StopRequested(); };
-        FillNameIndex(*m_model, PersonNames(m_driver->texts()));
+        FillNameIndex(*m_model, PersonNames(m_driver->texts()), settings.progress);
         m_references = AnalyseReferences(*m_model, m_driver->texts(), settings);
     }
     m_report.analyseReferences();

@@ -11,8 +11,9 @@ namespace telvor {
 
 namespace {
 
-// The outline's progress and stop checks come every 1024 sections; window events run at every 16th.
-constexpr int ChecksPerEvents = 16;
+// The outline's progress and stop checks come every 1024 sections or lines; window events run at
+// every other one, so that a stop and the window's painting wait a few milliseconds at most.
+constexpr int ChecksPerEvents = 2;
 
 } // namespace
 

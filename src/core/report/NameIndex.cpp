@@ -7,13 +7,17 @@
 
 namespace telvor {
 
-void FillNameIndex(Model &model, const PersonNames &names)
+void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress)
 {
+    constexpr int LinesPerProgress = 4096;
+    int lines = 0;
     // A person's surnames are the same on each of his lines.
     QHash<const Indi *, QList<NameIndexName>> known;
     QHash<QString, NameIndexDataRec *> entries;
     for (const ReportSectionRec *section = model.FirstReportSection; section; section = section->NextReportSection) {
         for (ReportIndiRec *line = section->FirstReportLineLoc; line; line = line->NextLineLoc) {
+            if (progress && ++lines % LinesPerProgress == 0)
+                progress();
             Indi *person = line->Loc;
             if (!person)
                 continue;

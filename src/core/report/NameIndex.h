@@ -1,5 +1,7 @@
 #pragma once
 
+#include <functional>
+
 namespace telvor {
 
 class Model;
@@ -9,6 +11,7 @@ class PersonNames;
 // per name of the person under that name's surname (the no-surname text when it has none), and one
 // under each married surname the person does not already have. Entries are keyed by the surname in
 // upper case + U+001E + the surname as written, so spellings that differ in case stay apart but together.
-void FillNameIndex(Model &model, const PersonNames &names);
+// `progress`, when given, is called every few thousand lines (window events run there).
+void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress = {});
 
 } // namespace telvor

@@ -197,6 +197,9 @@ void OutlineBuilder::addFamilySections()
         QString groupId;
         bool first = true;
         for (ReportIndiRec *line = section->FirstReportLineLoc; line; line = line->NextLineLoc) {
+            // One section may hold most of the lines (everyone else, the unconnected): lines count too.
+            if (!keepGoing(counter))
+                return;
             const QString number = LineNumber(*line);
             const QString lineId = LineSectionId(*line);
             if (first || number != previousNumber) {
