@@ -84,3 +84,11 @@ fi
 
 echo
 "$build/bench/telvor_bench" --benchmark_filter='^BM_(Validate|Format|Interval|Nary|Date)' --benchmark_counters_tabular=true
+
+# The desktop program's report view on the generated file, driven offscreen: the first screen after the
+# load (within 0.5 s), drags of the scroll bar (within 0.1 s each) and a minute of scrolling with flat memory.
+if [ -x "$build/bench/telvor_view_bench" ]; then
+  echo
+  echo "== report view of $(basename "$generated")"
+  TELVOR_BENCH_FILE="$generated" "$build/bench/telvor_view_bench" --benchmark_counters_tabular=true
+fi

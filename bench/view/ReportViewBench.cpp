@@ -172,6 +172,7 @@ void BM_ViewDragToSection(benchmark::State &state)
     constexpr int Positions = 97; // prime, so that the positions do not repeat a pattern of the report
     int step = 0;
     double slowest = 0;
+    QString slowestSection;
     QElapsedTimer clock;
     for (auto _ : state) {
         const int position = int(qint64(w.sections - 1) * ((step++ * 37) % Positions) / (Positions - 1));
@@ -179,9 +180,14 @@ void BM_ViewDragToSection(benchmark::State &state)
         bar->setSliderPosition(position);
         bar->triggerAction(QAbstractSlider::SliderMove);
         paint(view);
-        slowest = std::max(slowest, clock.nsecsElapsed() / 1e6);
+        const double milliseconds = clock.nsecsElapsed() / 1e6;
+        if (milliseconds > slowest) {
+            slowest = milliseconds;
+            slowestSection = view.currentSection();
+        }
     }
     state.counters["slowest_ms"] = slowest;
+    state.SetLabel("slowest: " + slowestSection.toStdString());
     state.counters["blocks_held"] = view.document()->blockCount();
 }
 

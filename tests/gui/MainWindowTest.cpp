@@ -16,6 +16,7 @@
 #include <QStatusTipEvent>
 #include <QScrollBar>
 #include <QTest>
+#include <QToolBar>
 #include <QTextBlock>
 #include <QTextCursor>
 #include <QTextDocument>
@@ -283,6 +284,28 @@ TEST_F(MainWindowTest, CommandsWhileBusyShowTheStillProcessingWindow)
     EXPECT_EQ(wait->windowTitle(), QStringLiteral("Processing Completed"));
     EXPECT_EQ(wait->message(), QStringLiteral("Thanks for waiting."));
     EXPECT_TRUE(window.hasReport());
+}
+
+TEST_F(MainWindowTest, WhileBusyThePointerOverStopIsTheArrowWithTheHourglass)
+{
+    QWidget *stop = window.findChild<QToolBar *>(QStringLiteral("mainToolbar"))->widgetForAction(window.action(QStringLiteral("stop")));
+    ASSERT_TRUE(stop);
+    QList<Qt::CursorShape> seen;
+    const auto shape = [] { return QApplication::overrideCursor() ? QApplication::overrideCursor()->shape() : Qt::ArrowCursor; };
+    window.setMilestoneHook([&] {
+        if (!seen.isEmpty() || !window.isBusy())
+            return;
+        seen.append(shape());
+        QEvent enter(QEvent::Enter);
+        QApplication::sendEvent(stop, &enter);
+        seen.append(shape());
+        QEvent leave(QEvent::Leave);
+        QApplication::sendEvent(stop, &leave);
+        seen.append(shape());
+    });
+    window.start({gedA});
+    EXPECT_EQ(seen, (QList<Qt::CursorShape>{Qt::WaitCursor, Qt::BusyCursor, Qt::WaitCursor}));
+    EXPECT_EQ(QApplication::overrideCursor(), nullptr) << "the busy state has ended";
 }
 
 TEST_F(MainWindowTest, SaveAsNamesTheOrganizeFileAndTheStatusKeepsSaved)

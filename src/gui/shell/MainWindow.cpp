@@ -64,6 +64,30 @@ bool hasExtension(const QString &name, QStringView extension)
     return QFileInfo(name).suffix().toUpper() == extension;
 }
 
+// While a run is busy, the pointer over the Stop button is the arrow with the hourglass, so that the
+// button can be aimed at; leaving it puts the hourglass back.
+class StopButtonPointer : public QObject {
+public:
+    StopButtonPointer(QWidget *button, std::function<bool()> busy) : QObject(button), m_busy(std::move(busy))
+    {
+        button->installEventFilter(this);
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        const QCursor *shown = QApplication::overrideCursor();
+        if (event->type() == QEvent::Enter && m_busy() && shown && shown->shape() == Qt::WaitCursor)
+            QApplication::changeOverrideCursor(Qt::BusyCursor);
+        else if (event->type() == QEvent::Leave && shown && shown->shape() == Qt::BusyCursor)
+            QApplication::changeOverrideCursor(Qt::WaitCursor);
+        return QObject::eventFilter(watched, event);
+    }
+
+private:
+    std::function<bool()> m_busy;
+};
+
 } // namespace
 
 MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
@@ -276,6 +300,7 @@ void MainWindow::createMenusAndToolbar()
         bar->addAction(action(QString::fromLatin1(name)));
     bar->addSeparator();
     bar->addAction(action(QStringLiteral("stop")));
+    new StopButtonPointer(bar->widgetForAction(action(QStringLiteral("stop"))), [this] { return m_busy; });
 }
 
 void MainWindow::createStatusBar()
