@@ -12,8 +12,9 @@ namespace {
 
 constexpr QStringView NilLineWarning = u"Internal Error: ReportIndi.Loc is nil.";
 const QString UnconnectedFamID = QStringLiteral("XXX");
-// How many people a walk over everyone looks at between two checks for a stop.
-constexpr int PeoplePerCheck = 4096;
+// How many people a walk over everyone looks at between two checks for a stop. Each person may
+// start a walk through the ancestors, and window events run only every few hundred checks.
+constexpr int PeoplePerCheck = 16;
 
 Indi *firstSpouse(const Fam *family)
 {
@@ -233,8 +234,11 @@ void ReportSectionBuilder::addCollectedSections()
 {
     std::stable_sort(m_collected.begin(), m_collected.end(),
                      [](const CollectedFamily &a, const CollectedFamily &b) { return a.key.compare(b.key) < 0; });
-    for (const CollectedFamily &collected : m_collected)
+    for (const CollectedFamily &collected : m_collected) {
+        if (!keepGoing())
+            break;
         AddReportSection(2, SectionType::DescendantsOf, firstSpouse(collected.family), collected.family);
+    }
     m_collected.clear();
 }
 
