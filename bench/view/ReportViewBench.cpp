@@ -126,11 +126,15 @@ struct LoadedWindow {
 // Made at the first use and destroyed before the application object.
 std::unique_ptr<LoadedWindow> theLoadedWindow;
 
-LoadedWindow &loaded()
+// The loaded window, or null after marking the benchmark as skipped when the file gave no report.
+LoadedWindow *loaded(benchmark::State &state)
 {
     if (!theLoadedWindow)
         theLoadedWindow = std::make_unique<LoadedWindow>();
-    return *theLoadedWindow;
+    if (theLoadedWindow->ok)
+        return theLoadedWindow.get();
+    state.SkipWithError("the benchmark file did not load into a report");
+    return nullptr;
 }
 
 void paint(ReportView &view) { view.textEdit()->viewport()->repaint(); }
@@ -138,11 +142,10 @@ void paint(ReportView &view) { view.textEdit()->viewport()->repaint(); }
 // The load as the window runs it, and the first screen once the report is assembled.
 void BM_ViewFirstScreenAfterLoad(benchmark::State &state)
 {
-    LoadedWindow &w = loaded();
-    if (!w.ok) {
-        state.SkipWithError("the benchmark file did not load into a report");
+    LoadedWindow *loadedWindow = loaded(state);
+    if (!loadedWindow)
         return;
-    }
+    LoadedWindow &w = *loadedWindow;
     ReportView &view = *w.window->reportView();
     // Showing the first section again, painted, as a later "H" (Ctrl+Home) does.
     for (auto _ : state) {
@@ -162,11 +165,10 @@ void BM_ViewFirstScreenAfterLoad(benchmark::State &state)
 // The thumb dragged to positions spread over the whole report: each shows its section, painted.
 void BM_ViewDragToSection(benchmark::State &state)
 {
-    LoadedWindow &w = loaded();
-    if (!w.ok) {
-        state.SkipWithError("the benchmark file did not load into a report");
+    LoadedWindow *loadedWindow = loaded(state);
+    if (!loadedWindow)
         return;
-    }
+    LoadedWindow &w = *loadedWindow;
     ReportView &view = *w.window->reportView();
     QScrollBar *bar = view.sectionBar();
     constexpr int Positions = 97; // prime, so that the positions do not repeat a pattern of the report
@@ -199,11 +201,10 @@ void BM_ViewScrollForAMinute(benchmark::State &state)
     static constexpr int readingOn[] = {3, 3, 3, 3, 3, 3, 3, 3, 20, 20, -3, -3, -3, -20, 20, 20};
     static constexpr int backAndForth[] = {20, 20, 20, 20, 20, 20, 20, 20, -20, -20, -20, -20, -20, -20, -20, -20};
     const int *pattern = state.range(0) == 0 ? readingOn : backAndForth;
-    LoadedWindow &w = loaded();
-    if (!w.ok) {
-        state.SkipWithError("the benchmark file did not load into a report");
+    LoadedWindow *loadedWindow = loaded(state);
+    if (!loadedWindow)
         return;
-    }
+    LoadedWindow &w = *loadedWindow;
     const int seconds = qEnvironmentVariableIsSet("TELVOR_VIEW_SCROLL_SECONDS")
                             ? qEnvironmentVariableIntValue("TELVOR_VIEW_SCROLL_SECONDS")
                             : 60;
