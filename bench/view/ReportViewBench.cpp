@@ -68,6 +68,12 @@ struct LoadedWindow {
     QString longestGapPhase;
     int sections = 0;
     bool ok = false;
+    // The moments of the load, from its start; the window's hooks write them for as long as it lives.
+    QElapsedTimer clock;
+    qint64 readingEnded = -1;
+    qint64 assembled = -1;
+    qint64 shown = -1;
+    qint64 lastEvents = 0;
 
     LoadedWindow()
     {
@@ -79,12 +85,7 @@ struct LoadedWindow {
         window = std::make_unique<MainWindow>(&dialogs);
         window->resize(960, 704);
         window->show();
-        QElapsedTimer clock;
-        qint64 readingEnded = -1;
-        qint64 assembled = -1;
-        qint64 shown = -1;
-        qint64 lastEvents = 0;
-        window->setMilestoneHook([&] {
+        window->setMilestoneHook([this] {
             const qint64 now = clock.nsecsElapsed();
             if (readingEnded < 0 && window->statusText().contains(QStringLiteral("Generating Report")))
                 readingEnded = now;
@@ -97,13 +98,13 @@ struct LoadedWindow {
         });
         ReportView *view = window->reportView();
         // The assembly hands the report to the window, which shows its first section and paints.
-        QObject::connect(view, &ReportView::sectionShown, view, [&] {
+        const QMetaObject::Connection firstShown = QObject::connect(view, &ReportView::sectionShown, view, [this, view] {
             if (shown >= 0)
                 return;
             view->textEdit()->viewport()->repaint();
             shown = clock.nsecsElapsed();
         });
-        window->report().setShowReport([&, w = window.get()] {
+        window->report().setShowReport([this, w = window.get()] {
             assembled = clock.nsecsElapsed();
             w->reportView()->setSource(&w->report());
             w->reportView()->setFrozen(false);
@@ -112,6 +113,8 @@ struct LoadedWindow {
         clock.start();
         window->start({path});
         loadSeconds = clock.nsecsElapsed() / 1e9;
+        window->setMilestoneHook({});
+        QObject::disconnect(firstShown);
         ok = window->hasReport() && shown >= 0 && assembled >= 0;
         if (!ok)
             return;
