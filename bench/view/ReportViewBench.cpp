@@ -140,7 +140,14 @@ LoadedWindow *loaded(benchmark::State &state)
     return nullptr;
 }
 
-void paint(ReportView &view) { view.textEdit()->viewport()->repaint(); }
+// The view painted, and the window's events run as the program's event loop runs them between two
+// moves of the user (deferred deletions and caches' timers included).
+void paint(ReportView &view)
+{
+    view.textEdit()->viewport()->repaint();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
 
 // The load as the window runs it, and the first screen once the report is assembled.
 void BM_ViewFirstScreenAfterLoad(benchmark::State &state)
