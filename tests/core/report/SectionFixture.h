@@ -106,8 +106,9 @@ protected:
                 ++listed;
             }
             EXPECT_EQ(listed, lines.value(someone)) << key.toStdString();
-            if (!wanted)
+            if (!wanted) {
                 EXPECT_TRUE(someone->ToDo) << key.toStdString();
+            }
         });
     }
 
