@@ -53,6 +53,13 @@ void FactWriter::MuteUnprintedTag(const QString &tag, int level)
     }
 }
 
+void FactWriter::MuteWhole()
+{
+    // No line is at a level above -1, so none ends this muting.
+    m_mutingLevel = -1;
+    m_styleOffset = TextStyle::MutedOffset;
+}
+
 void FactWriter::FlushFullStop()
 {
     if (m_fullStopOwed) {

@@ -36,6 +36,8 @@ public:
     // A line at a level not deeper than the muting level ends the muting; then, while nothing is
     // muted, a tag that is not printed mutes itself and every line below it.
     void MuteUnprintedTag(const QString &tag, int level);
+    // Mutes everything written until the next Reset: a record that nothing shown refers to.
+    void MuteWhole();
     // Type 0 a level-0 line, 1 the line that opens an event, 2 and above deeper lines (their level).
     void WriteFact(int type, const QString &tag, const QString &value, bool hasLink = false);
     // ", see above: " + number, the words a link to `target`.

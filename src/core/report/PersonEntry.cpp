@@ -617,13 +617,17 @@ void PersonEntryWriter::writeInPlace(int level, const QString &type, const Citat
     }
     m_facts.WriteIdLine(type, record.SKey.mid(record.SKey.indexOf(u'!') + 1), level + 2, m_settings);
     const qsizetype cr = citation.CKey.indexOf(u'\r');
-    if (cr >= 0) {
-        const int extra = m_facts.extraIndent();
-        m_facts.setExtraIndent(1);
-        writeEventLines(QStringView(citation.CKey).mid(cr + 1), Indi(), EventContext());
-        m_facts.setExtraIndent(extra);
-    }
+    if (cr >= 0)
+        WriteLinesAsEvent(QStringView(citation.CKey).mid(cr + 1), 1);
     --m_inPlaceDepth;
+}
+
+void PersonEntryWriter::WriteLinesAsEvent(QStringView lines, int extraIndent)
+{
+    const int extra = m_facts.extraIndent();
+    m_facts.setExtraIndent(extraIndent);
+    writeEventLines(lines, Indi(), EventContext{});
+    m_facts.setExtraIndent(extra);
 }
 
 void PersonEntryWriter::writeLifetimeEnd(const Indi &person)

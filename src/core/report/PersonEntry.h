@@ -41,6 +41,12 @@ public:
     // A line that points to another record: a person, a family, a note or object written in place, or
     // a record named with its display id. The handle is a citation handle with optional U+001F details.
     void WriteRecordReference(int level, const QString &tag, const QString &handle, int paragraph);
+    // A reference to a person or family that follows another with the same details continues it with a
+    // comma; a new section starts afresh.
+    void ForgetPreviousReference() { m_previousReference.clear(); }
+
+    // Lines that belong to a citation (its detail lines) written as one event, at the given extra indent.
+    void WriteLinesAsEvent(QStringView lines, int extraIndent);
 
     // Writes the list of what refers to a citation (the record sections' list), for the references to
     // the person at the end of an entry; without it the entry shows only the citing lines.
@@ -49,6 +55,7 @@ public:
 
     FactWriter &facts() { return m_facts; }
     AgeRemarks &remarks() { return m_remarks; }
+    const ReportSettings &settings() const { return m_settings; }
 
 private:
     // How an event of the entry is written besides its own lines.

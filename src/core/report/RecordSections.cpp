@@ -1,5 +1,8 @@
 // The record sections: each listed record and each referred citation with details of it, with the
-// list of what refers to it.
+// list of what refers to it. Their lines, ids and referrers are written by the person entries' writers,
+// so that a record's facts read as they do inside an entry.
+#include "EventFacts.h"
+#include "PersonEntry.h"
 #include "ReferenceAnalysis.h"
 #include "ReportOutline.h"
 #include "ReportOutput.h"
@@ -19,7 +22,6 @@ namespace telvor {
 namespace {
 
 constexpr QChar CR = u'\r';
-constexpr QChar HandleMark = QChar(0x1E);
 // References listed in one reference list; the rest are counted in one line.
 constexpr int ReferencesListed = 100;
 
@@ -31,79 +33,129 @@ bool isVisible(const QString &type, const Structure0 &record)
     return alwaysVisible(type) || record.NumRefs > 0 || !record.SNum.endsWith(u'-');
 }
 
+// The key up to and including its second "@" (2@S3@ of 2@S3@SOUR…); the whole key when it has fewer.
+QString uptoSecondAt(const QString &key)
+{
+    const qsizetype first = key.indexOf(u'@');
+    const qsizetype second = first < 0 ? -1 : key.indexOf(u'@', first + 1);
+    return second < 0 ? key : key.left(second + 1);
+}
+
 // The record of a record section's id: the id up to its second "@", a place by its whole id.
 Structure0 *recordOfId(Model &model, const QString &id, const QString &type)
 {
-    if (type == u"PLAC")
-        return model.StructureTree.Lookup(id);
-    const qsizetype first = id.indexOf(u'@');
-    const qsizetype second = first < 0 ? -1 : id.indexOf(u'@', first + 1);
-    return model.StructureTree.Lookup(second < 0 ? id : id.left(second + 1));
+    return model.StructureTree.Lookup(type == u"PLAC" ? id : uptoSecondAt(id));
 }
 
-struct RecordLine {
-    int level = 0;
-    QString tag;
-    QString value;
-    qint64 handle = 0; // of the citation a pointer line names; 0 for none
+// An inline source ("1 SOUR text" without a pointer) has no id of its own to show.
+bool isInlineSource(const QString &keyPart)
+{
+    const qsizetype at = keyPart.indexOf(u'@');
+    return at >= 0 && QStringView(keyPart).mid(at + 1).startsWith(u"Inline:");
+}
+
+// Who made a reference: a person, a family, or another record (through its citation). A reference made
+// from inside a citation of a person or family counts as made by that person or family.
+struct Referrer {
+    const Indi *person = nullptr;
+    const Fam *family = nullptr;
+    const Citation *record = nullptr;
 };
 
-RecordLine splitLine(QStringView line)
+Referrer referrerOf(const EventRef &ref, Model &model)
 {
-    RecordLine out;
-    const qsizetype space = line.indexOf(u' ');
-    out.level = line.left(space < 0 ? line.size() : space).toInt();
-    if (space < 0)
+    Referrer out;
+    out.person = ref.SourceIndi();
+    out.family = ref.SourceFam();
+    const Citation *owner = ref.SourceCitation();
+    if (!owner)
         return out;
-    QStringView rest = line.mid(space + 1);
-    const qsizetype tagEnd = rest.indexOf(u' ');
-    out.tag = rest.left(tagEnd < 0 ? rest.size() : tagEnd).toString();
-    QStringView value = tagEnd < 0 ? QStringView() : rest.mid(tagEnd + 1);
-    if (value.startsWith(HandleMark)) {
-        qsizetype end = 1;
-        while (end < value.size() && value[end].isDigit())
-            ++end;
-        out.handle = value.mid(1, end - 1).toLongLong();
-        value = value.mid(end);
+    if (owner->StructType == u"INDI" || owner->StructType == u"FAM") {
+        const QString key = uptoSecondAt(CitationFirstLine(owner->CKey));
+        out.person = model.FindPerson(key);
+        out.family = out.person ? nullptr : model.FindFamily(key);
+    } else {
+        out.record = owner;
     }
-    out.value = LineBreaksShown(value.toString());
     return out;
+}
+
+const Indi *firstSpouse(const Fam &family)
+{
+    for (const TIndiFam *spouse = family.Spou; spouse; spouse = spouse->NextIndiLink)
+        if (spouse->LinkToIndi)
+            return spouse->LinkToIndi;
+    return nullptr;
+}
+
+// The number the referrer is shown with; empty for a referrer the report does not show.
+QString referrerNumber(const Referrer &referrer)
+{
+    if (referrer.person)
+        return PersonReference(*referrer.person);
+    if (referrer.family) {
+        const Indi *spouse = firstSpouse(*referrer.family);
+        return spouse ? PersonReference(*spouse) : QString();
+    }
+    if (const Citation *owner = referrer.record) {
+        if (!owner->CText.isEmpty())
+            return owner->CNum;
+        return owner->StructLoc ? owner->StructLoc->SNum : owner->CNum;
+    }
+    return {};
+}
+
+// Sorts a citation's references once per report: by date, event, value and then the order the report
+// shows them in (for a reference made inside another record, that record's display id). The chain is
+// rebuilt in that order, so later writes of the list need not sort again.
+void sortReferences(Citation &citation)
+{
+    if (citation.ERSorted)
+        return;
+    std::vector<std::pair<QString, EventRef *>> keys;
+    for (EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef) {
+        const Citation *owner = ref->SourceCitation();
+        const QString number = owner ? owner->CNum : QString::number(std::max(ref->RefOrder, 0));
+        keys.emplace_back(ref->FirstDate.toString() + u',' + ref->EventText.toString() + u',' + ref->OptValue.toString() +
+                              u',' + NaturalKey(number),
+                          ref);
+    }
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+    EventRef *head = nullptr;
+    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+        it->second->NextEventRef = head;
+        head = it->second;
+    }
+    citation.EventRefs = head;
+    citation.ERSorted = true;
 }
 
 } // namespace
 
-void ReportWriter::writeRecordLines(QStringView lines, int indent, int offset, const QString &title)
+void ReportWriter::writeRecordLines(QStringView lines, int levelsUp, const QString &title)
 {
-    bool titleSkipped = false;
-    for (QStringView raw : lines.split(CR)) {
-        // Citation details follow their pointer line after U+001F; they are written as their own lines.
-        const qsizetype detail = raw.indexOf(QChar(0x1F));
-        const RecordLine line = splitLine(detail < 0 ? raw : raw.left(detail));
-        // A header's summary lines ("1 *") are for the log and the report's heading lines, not for here.
-        if (line.tag.isEmpty() || line.tag == u"*")
+    PersonEntryWriter &entries = personEntries();
+    FactWriter &facts = entries.facts();
+    bool titleSkipped = title.isEmpty();
+    for (const EventLine &line : ParseEventLines(lines)) {
+        if (line.tag.isEmpty())
             continue;
-        if (!titleSkipped && !title.isEmpty() && line.value == title) {
+        const int level = std::max(line.level - levelsUp, 1);
+        if (line.hasLink()) {
+            facts.MuteUnprintedTag(line.tag, level);
+            entries.WriteRecordReference(level, line.tag, line.link,
+                                         level <= 1 ? facts.eventParagraph() : facts.subParagraph());
+            continue;
+        }
+        // The title is in the heading already.
+        if (!titleSkipped && LineBreaksShown(line.value) == title) {
             titleSkipped = true;
+            facts.MuteUnprintedTag(line.tag, level);
             continue;
         }
-        const int depth = std::clamp(indent + (line.level <= 1 ? 2 : 3), 1, 20);
-        const QString label = WithColon(m_texts.customText(line.tag));
-        if (line.handle > 0) {
-            const Citation *cited = m_model.CitationByHandle(line.handle);
-            m_output.AddText(label + u' ', TextStyle::Normal + offset, ParagraphStyle::hangingAtDepth(depth));
-            if (cited && cited->StructLoc) {
-                const Structure0 &target = *cited->StructLoc;
-                const QString text = target.SText.isEmpty() ? target.OptValue : target.SText;
-                writeLink(NonBreaking(text.isEmpty() ? cited->CNum : text), target.SKey, TextStyle::Jump + offset);
-                m_output.AddText(u' ' + cited->CNum, TextStyle::Normal + offset);
-            } else if (cited) {
-                m_output.AddText(cited->CKey.section(u'@', 1, 1), TextStyle::Normal + offset);
-            }
-            continue;
-        }
-        m_output.AddText(line.value.isEmpty() ? label : label + u' ' + line.value, TextStyle::Normal + offset,
-                         ParagraphStyle::hangingAtDepth(depth));
+        facts.WriteFact(level, line.tag, LineBreaksShown(line.value));
     }
+    facts.FlushFullStop();
 }
 
 void ReportWriter::WriteRecordSection(const QString &id)
@@ -131,34 +183,51 @@ void ReportWriter::writeRecordEntry(const QString &id, const QString &type)
     Structure0 *record = recordOfId(m_model, id, type);
     if (!record)
         return;
+    PersonEntryWriter &entries = personEntries();
+    FactWriter &facts = entries.facts();
     const bool place = type == u"PLAC";
-    const int offset = isVisible(type, *record) ? 0 : TextStyle::MutedOffset;
+    const bool muted = !isVisible(type, *record);
     const int extra = !place && record->SNum.contains(u'-') ? 1 : 0;
     const int paragraph = type == u"HEAD" && record->SNum.contains(u'-') ? 2 : 1;
-    const QString noDescription = m_texts.customText(QStringLiteral("~NODESC"));
+    entries.ForgetPreviousReference();
+    facts.Reset(0);
+    facts.setExtraIndent(extra);
+    if (muted)
+        facts.MuteWhole();
+    const int offset = facts.styleOffset();
+    const int heading = TextStyle::Subheading + offset;
 
-    m_output.AddText(QString(), TextStyle::Normal + offset, ParagraphStyle::FirstLevel);
-    // A place is headed by its name as written; other records by their number.
-    m_output.AddText(place ? RecordKeyPart(record->SKey).mid(1) : record->SNum + u' ', TextStyle::Subheading + offset,
-                     ParagraphStyle::hangingAtDepth(paragraph));
+    // A place is headed by its name as written; other records by their number and title.
+    facts.Text(QString(), TextStyle::Normal + offset, ParagraphStyle::FirstLevel);
+    facts.Text(place ? RecordKeyPart(record->SKey).mid(1) : record->SNum + u' ', heading,
+               ParagraphStyle::hangingAtDepth(paragraph));
     if (record->SText.isEmpty() && !record->OptValue.isEmpty())
-        m_output.AddText(u' ' + record->OptValue, TextStyle::Subheading + offset);
+        facts.Text(u' ' + record->OptValue, heading);
     if (!place && !record->SText.isEmpty())
-        m_output.AddText(u' ' + record->SText, TextStyle::Subheading + offset);
-    else if (place && !record->SText.isEmpty() && record->SText != noDescription)
-        m_output.AddText(record->SText, TextStyle::Subheading + offset, ParagraphStyle::hangingAtDepth(paragraph));
+        facts.Text(u' ' + record->SText, heading);
+    else if (place && !record->SText.isEmpty() && record->SText != m_texts.customText(QStringLiteral("~NODESC")))
+        facts.Text(record->SText, heading, ParagraphStyle::hangingAtDepth(paragraph));
+
+    const QString keyPart = RecordKeyPart(record->SKey);
+    if (!place && type != u"UNDEF" && !isInlineSource(keyPart))
+        facts.WriteIdLine(type, keyPart, 2, entries.settings());
 
     const QString title = record->SText.isEmpty() ? record->OptValue : record->SText;
     for (const TEventLines &event : record->EventLines)
-        writeRecordLines(event.Lines.view(), extra, offset, title);
+        writeRecordLines(event.Lines.view(), 0, title);
 
+    // What the record's own lines muted ends with them.
+    facts.Reset(0);
+    facts.setExtraIndent(extra);
+    if (muted)
+        facts.MuteWhole();
     if (record->NumRefs + record->NumHiddenRefs > 0) {
-        if (Citation *own = m_model.CitationTree.Lookup(RecordKeyPart(record->SKey)))
-            WriteReferenceList(*own, extra, offset);
+        if (Citation *own = m_model.CitationTree.Lookup(keyPart))
+            WriteReferenceList(*own, facts.indentLevel() + facts.extraIndent(), facts.styleOffset());
     } else if (!alwaysVisible(type) && type != u"EVENT_DEFN" && type != u"_EVDEF") {
-        m_output.AddText(m_texts.customText(QStringLiteral("~UNREF")), TextStyle::Normal + offset,
-                         ParagraphStyle::hangingAtDepth(extra + 2));
+        facts.Text(m_texts.customText(QStringLiteral("~UNREF")), TextStyle::Normal + offset, facts.eventParagraph());
     }
+    facts.FlushFullStop();
 }
 
 void ReportWriter::writeCitationSection(const QString &type, const QString &citationKey)
@@ -166,84 +235,43 @@ void ReportWriter::writeCitationSection(const QString &type, const QString &cita
     Citation *citation = m_model.CitationTree.Lookup(citationKey);
     if (!citation)
         return;
-    const int indent = HasCitationDetails(citationKey) ? 1 : 0;
-    const int offset = citation->NumRefs > 0 || !citation->CNum.endsWith(QStringLiteral("--")) ? 0 : TextStyle::MutedOffset;
-    m_output.AddText(QString(), TextStyle::Normal + offset, ParagraphStyle::FirstLevel);
+    personEntries().ForgetPreviousReference();
+    FactWriter &facts = personEntries().facts();
+    facts.Reset(HasCitationDetails(citationKey) ? 1 : 0);
+    if (citation->NumRefs <= 0 && citation->CNum.endsWith(QStringLiteral("--")))
+        facts.MuteWhole();
+    const int offset = facts.styleOffset();
+    facts.Text(QString(), TextStyle::Normal + offset, ParagraphStyle::FirstLevel);
     const QString heading = type == u"PLAC" ? CitationFirstLine(citationKey).mid(1) + u',' : citation->CNum + u' ';
-    m_output.AddText(heading, TextStyle::Subheading + offset, ParagraphStyle::hangingAtDepth(2));
+    facts.Text(heading, TextStyle::Subheading + offset, ParagraphStyle::hangingAtDepth(2));
     QString detail = citation->CText;
     if (detail.isEmpty() && m_texts.isCustomTextPrinted(QStringLiteral("~NODESC")))
         detail = m_texts.customText(QStringLiteral("~NODESC"));
     if (!detail.isEmpty())
-        m_output.AddText(u' ' + detail, TextStyle::Subheading + offset);
-    // The detail lines sit two levels below the pointer line that made them.
+        facts.Text(u' ' + detail, TextStyle::Subheading + offset);
+    // The detail lines sit two levels below the pointer line that made them; the one the heading
+    // shows is not written again.
     const qsizetype cr = citationKey.indexOf(CR);
-    writeRecordLines(QStringView(citationKey).mid(cr + 1), indent, offset, citation->CText);
-    WriteReferenceList(*citation, indent, offset);
+    writeRecordLines(QStringView(citationKey).mid(cr + 1), 2, citation->CText);
+    WriteReferenceList(*citation, facts.indentLevel() + facts.extraIndent(), facts.styleOffset());
+    facts.FlushFullStop();
 }
 
-QString ReportWriter::referrerNumber(const EventRef &ref) const
+void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleOffset)
 {
-    if (const Indi *person = ref.SourceIndi())
-        return PersonReference(*person);
-    if (const Fam *family = ref.SourceFam()) {
-        for (const TIndiFam *spouse = family->Spou; spouse; spouse = spouse->NextIndiLink)
-            if (spouse->LinkToIndi)
-                return PersonReference(*spouse->LinkToIndi);
-        return {};
-    }
-    const Citation *owner = ref.SourceCitation();
-    if (!owner)
-        return {};
-    if (owner->StructType == u"INDI" || owner->StructType == u"FAM") {
-        const QString key = CitationFirstLine(owner->CKey);
-        if (const Indi *person = m_model.FindPerson(key))
-            return PersonReference(*person);
-        return {};
-    }
-    if (!owner->CText.isEmpty())
-        return owner->CNum;
-    return owner->StructLoc ? owner->StructLoc->SNum : owner->CNum;
-}
-
-void ReportWriter::WriteReferenceList(Citation &citation, int indent, int offset)
-{
-    std::vector<EventRef *> refs;
-    for (EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef)
-        refs.push_back(ref);
-    if (!citation.ERSorted) {
-        // By date, event, value and then the order the report shows them in.
-        std::vector<std::pair<QString, EventRef *>> keys;
-        keys.reserve(refs.size());
-        for (EventRef *ref : refs) {
-            const Citation *owner = ref->SourceCitation();
-            const QString number = owner ? owner->CNum : QString::number(std::max(ref->RefOrder, 0));
-            keys.emplace_back(ref->FirstDate.toString() + u',' + ref->EventText.toString() + u',' +
-                                  ref->OptValue.toString() + u',' + NaturalKey(number),
-                              ref);
-        }
-        std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-        // The chain is rebuilt in that order, so later writes of the list need not sort again.
-        EventRef *head = nullptr;
-        for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-            it->second->NextEventRef = head;
-            head = it->second;
-        }
-        citation.EventRefs = head;
-        citation.ERSorted = true;
-        refs.clear();
-        for (EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef)
-            refs.push_back(ref);
-    }
-
-    const PersonNames names(m_texts);
+    sortReferences(citation);
+    PersonEntryWriter &entries = personEntries();
+    FactWriter &facts = entries.facts();
+    AgeRemarks &remarks = entries.remarks();
+    const int normal = TextStyle::Normal + styleOffset;
     const QString dateLabel = m_texts.customText(QStringLiteral("DATE"));
     const QString placeLabel = m_texts.customText(QStringLiteral("PLAC"));
-    int counted = 0;
+    qint64 counted = 0;
     QString lastLabel, lastDate, lastPlace;
     bool first = true;
-    for (const EventRef *ref : refs) {
-        const QString number = referrerNumber(*ref);
+    for (const EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef) {
+        const Referrer referrer = referrerOf(*ref, m_model);
+        const QString number = referrerNumber(referrer);
         if (number.isEmpty())
             continue;
         if (++counted > ReferencesListed)
@@ -254,60 +282,55 @@ void ReportWriter::WriteReferenceList(Citation &citation, int indent, int offset
         const QString date = ref->FirstDate.toString();
         const QString place = ref->FirstPlace.toString();
         if (first || label != lastLabel || date != lastDate || place != lastPlace) {
-            m_output.AddText(label + u' ', TextStyle::Normal + offset, ParagraphStyle::hangingAtDepth(indent + 2));
+            facts.Text(label + u' ', normal, ParagraphStyle::hangingAtDepth(indent + 2));
             if (!date.isEmpty())
-                m_output.AddText(SpaceAfter(dateLabel) + formatDate(date, DateStyle::Display, m_texts) + u' ',
-                                 TextStyle::Normal + offset);
+                facts.Text(SpaceAfter(dateLabel) + formatDate(date, DateStyle::Display, m_texts) + u' ', normal);
             if (!place.isEmpty()) {
-                m_output.AddText(SpaceAfter(placeLabel), TextStyle::Normal + offset);
-                writeLink(place, QStringLiteral("PLAC!0") + place, TextStyle::PlaceJump + offset);
-                m_output.AddText(QStringLiteral(" "), TextStyle::Normal + offset);
+                facts.Text(SpaceAfter(placeLabel), normal);
+                facts.Link(place, QStringLiteral("PLAC!0") + place, TextStyle::PlaceJump + styleOffset);
+                facts.Text(QStringLiteral(" "), normal);
             }
             lastLabel = label;
             lastDate = date;
             lastPlace = place;
             first = false;
         } else {
-            m_output.AddText(QStringLiteral(", "), TextStyle::Normal + offset);
+            facts.Text(QStringLiteral(", "), normal);
         }
-        const Indi *person = ref->SourceIndi();
-        const Fam *family = ref->SourceFam();
-        const Citation *owner = ref->SourceCitation();
-        if (owner && (owner->StructType == u"INDI" || owner->StructType == u"FAM")) {
-            person = m_model.FindPerson(CitationFirstLine(owner->CKey));
-            family = person ? nullptr : m_model.FindFamily(CitationFirstLine(owner->CKey));
-        }
-        if (person) {
-            m_output.AddText(QString(), TextStyle::Normal + offset, ParagraphStyle::hangingAtDepth(indent + 3));
-            writeLink(names.FullName(*person), QStringLiteral("I") + person->IndiKey, TextStyle::Jump + offset);
-            m_output.AddText(u' ' + number, TextStyle::Normal + offset);
-        } else if (family) {
-            m_output.AddText(QString(), TextStyle::Normal + offset, ParagraphStyle::hangingAtDepth(indent + 3));
-            QStringList spouses;
-            for (const TIndiFam *spouse = family->Spou; spouse; spouse = spouse->NextIndiLink)
-                if (spouse->LinkToIndi)
-                    spouses << names.FullName(*spouse->LinkToIndi);
-            const Indi *head = family->Spou ? family->Spou->LinkToIndi : nullptr;
-            writeLink(spouses.join(QStringLiteral(" & ")), head ? QStringLiteral("I") + head->IndiKey : QString(),
-                      TextStyle::Jump + offset);
-            m_output.AddText(u' ' + number, TextStyle::Normal + offset);
-        } else if (owner && owner->StructLoc) {
+        const QString tag = ref->EventTag.toString();
+        if (referrer.person) {
+            facts.Text(QString(), normal, ParagraphStyle::hangingAtDepth(indent + 3));
+            remarks.WritePersonRemark(*referrer.person, date,
+                                      tag == u"BIRT" ? AgeRemarks::Name
+                                                     : AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce
+                                                           | AgeRemarks::SpouseGiven);
+        } else if (referrer.family) {
+            facts.Text(QString(), normal, ParagraphStyle::hangingAtDepth(indent + 3));
+            remarks.WriteMarriageRemark(nullptr, *referrer.family, date, tag);
+        } else if (const Citation *owner = referrer.record; owner && owner->StructLoc) {
             const Structure0 &source = *owner->StructLoc;
             QString text = source.SText.isEmpty() ? source.OptValue : source.SText;
             if (!owner->CText.isEmpty())
                 text += QStringLiteral(" - ") + owner->CText;
-            const QString target = owner->CText.isEmpty() ? source.SKey
-                                                          : RecordTypeOf(source.SKey) + u'!' + owner->CKey;
-            writeLink(NonBreaking(text), target, TextStyle::Jump + offset);
-            m_output.AddText(u' ' + number, TextStyle::Normal + offset);
+            const QString target = owner->CText.isEmpty() ? source.SKey : RecordTypeOf(source.SKey) + u'!' + owner->CKey;
+            facts.Link(NonBreaking(text.isEmpty() ? number : text), target, TextStyle::Jump + styleOffset);
+            if (!text.isEmpty())
+                facts.Text(u' ' + number, normal);
+        }
+        // The reference's own citation lines (a page's quality, notes) follow as an event.
+        const QString details = ref->CAnalysis.toString();
+        if (!details.isEmpty()) {
+            if (!details.startsWith(QStringLiteral("2 ")))
+                facts.Punctuation(u'.');
+            entries.WriteLinesAsEvent(details, 1);
         }
     }
     if (counted > ReferencesListed) {
-        const int more = counted - ReferencesListed;
-        m_output.AddText(QStringLiteral(" ... ") + m_texts.customText(QStringLiteral("~WAND")) + u' ' +
-                             QString::number(more) + u' ' +
-                             m_texts.customText(more == 1 ? QStringLiteral("~WOTHER") : QStringLiteral("~WOTHERS")) + u'.',
-                         TextStyle::Normal, ParagraphStyle::hangingAtDepth(indent + 3));
+        const qint64 more = counted - ReferencesListed;
+        facts.Text(QStringLiteral(" ... ") + m_texts.customText(QStringLiteral("~WAND")) + u' ' + QString::number(more) +
+                       u' ' + m_texts.customText(more == 1 ? QStringLiteral("~WOTHER") : QStringLiteral("~WOTHERS")) +
+                       u'.',
+                   TextStyle::Normal, ParagraphStyle::hangingAtDepth(indent + 3));
     }
 }
 

@@ -45,16 +45,17 @@ ReportWriter::ReportWriter(Model &model, const TextSource &texts, ReportOutput &
 
 ReportWriter::~ReportWriter() = default;
 
-void ReportWriter::WritePersonEntry(const QString &id)
+PersonEntryWriter &ReportWriter::personEntries()
 {
-    if (!m_personEntries)
-    {
+    if (!m_personEntries) {
         m_personEntries = std::make_unique<PersonEntryWriter>(m_model, m_texts, m_output, m_labels, m_facts.todayDateKey);
         m_personEntries->setReferenceListWriter(
             [this](Citation &citation, int indent, int offset) { WriteReferenceList(citation, indent, offset); });
     }
-    m_personEntries->WritePersonEntry(id);
+    return *m_personEntries;
 }
+
+void ReportWriter::WritePersonEntry(const QString &id) { personEntries().WritePersonEntry(id); }
 
 QString ReportWriter::BuildSectionID(int famNum, const QString &famId) const
 {

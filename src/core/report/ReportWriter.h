@@ -59,12 +59,13 @@ public:
     void WriteTrailer();
 
     void WritePersonEntry(const QString &sectionId);
-    // The name index and the record sections have writers of their own to come; until then each
-    // writes the line that names its section.
+    // One surname of the name index; one record or detailed citation with what refers to it.
     void WriteNameIndexSection(const QString &sectionId);
     void WriteRecordSection(const QString &sectionId);
-    // The list of what refers to a citation, linked back with the referrers' numbers (sorted once per report).
-    void WriteReferenceList(Citation &citation, int indent = 0, int styleOffset = 0);
+    // The list of what refers to a citation, linked back with the referrers' numbers (sorted once per
+    // report), at an indent (indent level + extra indent) and style offset; the referrers' remarks take
+    // the entries' fact writer's offset, which is the same.
+    void WriteReferenceList(Citation &citation, int indent, int styleOffset);
 
     const SectionLabels &labels() const { return m_labels; }
     // The section id prefix of a family number and id.
@@ -81,11 +82,12 @@ private:
     void writeContentsEntries();
     void writeContentsLinks();
     void writeLoopListing(int n);
+    // The person entries' writer, which also writes the facts of the record sections; made when first needed.
+    PersonEntryWriter &personEntries();
     // Record sections (RecordSections.cpp).
     void writeRecordEntry(const QString &sectionId, const QString &type);
     void writeCitationSection(const QString &type, const QString &citationKey);
-    void writeRecordLines(QStringView lines, int indent, int styleOffset, const QString &title);
-    QString referrerNumber(const EventRef &ref) const;
+    void writeRecordLines(QStringView lines, int levelsUp, const QString &title);
 
     Model &m_model;
     const TextSource &m_texts;
