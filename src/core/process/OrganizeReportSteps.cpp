@@ -65,6 +65,8 @@ void OrganizeReportSteps::analyseReferences()
         settings.isInputChecked = sectionSelection().isInputChecked;
         settings.progress = [this] { m_driver->gauge().ProcessEvents(); };
         settings.keepGoing = [this] { return !m_driver->StopRequested(); };
+        CustomTextTable &table = m_driver->textTable();
+        settings.registerTag = [&table](const QString &type) { table.addTag(type); };
         FillNameIndex(*m_model, PersonNames(m_driver->texts()), settings.progress);
         m_references = AnalyseReferences(*m_model, m_driver->texts(), settings);
     }

@@ -108,6 +108,8 @@ public:
     Model &model() { return m_model; }
     // The texts in force for the report being built.
     const CustomTextTable &texts() const { return m_table; }
+    // The table itself, for the report steps that add what they meet (record types as tags).
+    CustomTextTable &textTable() { return m_table; }
     // Whether the current run reloads the inputs (level 4 and above) rather than only rebuilding the report.
     bool isReloading() const { return m_reloading; }
     const TodayDate &today() const { return m_today; }

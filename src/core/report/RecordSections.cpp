@@ -208,8 +208,9 @@ void ReportWriter::writeRecordEntry(const QString &id, const QString &type)
     else if (place && !record->SText.isEmpty() && record->SText != m_texts.customText(QStringLiteral("~NODESC")))
         facts.Text(record->SText, heading, ParagraphStyle::hangingAtDepth(paragraph));
 
+    // Places, placeholders, inline sources and headers have no id in their file to show.
     const QString keyPart = RecordKeyPart(record->SKey);
-    if (!place && type != u"UNDEF" && !isInlineSource(keyPart))
+    if (!place && type != u"UNDEF" && type != u"HEAD" && !isInlineSource(keyPart))
         facts.WriteIdLine(type, keyPart, 2, entries.settings());
 
     const QString title = record->SText.isEmpty() ? record->OptValue : record->SText;

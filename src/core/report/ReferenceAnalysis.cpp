@@ -22,6 +22,8 @@ constexpr QChar PartSeparator = QChar(0x1E);
 constexpr int ProgressEvery = 1024;
 
 bool isPlaceType(QStringView type) { return type == u"PLAC"; }
+// The inputs' headers, submitters and submissions are listed whether or not anything refers to them.
+bool isShownAlways(QStringView type) { return type == u"HEAD" || type == u"SUBM" || type == u"SUBN"; }
 
 // The input number that leads a key part ("2" of "2@S3@"); -1 when there is none.
 int leadingInputNumber(QStringView keyPart)
@@ -302,6 +304,7 @@ private:
                 }
             }
         }
+        numberHeaderReferences();
         if (!m_settings.allRecords)
             return;
         for (auto at = m_model.CitationTree.begin(); at != m_model.CitationTree.end(); ++at) {
@@ -311,6 +314,22 @@ private:
             if (citation->NumRefs + citation->NumHiddenRefs == 0)
                 numberList(citation->LinkInfo);
         }
+    }
+
+    // Every input's header is shown, so what it refers to (its submitter, submission, notes) is referred
+    // to as well, after everything the family sections refer to.
+    void numberHeaderReferences()
+    {
+        const QString prefix = QStringLiteral("HEAD!");
+        std::vector<Citation *> owners;
+        for (auto at = m_model.StructureTree.LowerBound(prefix); at != m_model.StructureTree.end(); ++at) {
+            if (!at.key().startsWith(prefix))
+                break;
+            if (Citation *own = m_model.CitationTree.Lookup(RecordKeyPart(at.key())))
+                owners.push_back(own);
+        }
+        for (Citation *own : owners)
+            numberList(own->LinkInfo);
     }
 
     bool inputChecked(const QString &type, const Structure0 &record)
@@ -347,6 +366,14 @@ private:
         entries.clear();
     }
 
+    // The type's order list, found or made empty; a type the tag table lacks is registered as a tag.
+    void addStructureType(const QString &type)
+    {
+        m_model.FindOrCreateStructureType(type)->StructOrder.clear();
+        if (m_settings.registerTag)
+            m_settings.registerTag(type);
+    }
+
     void orderRecords()
     {
         m_collator = QCollator(QLocale());
@@ -373,13 +400,13 @@ private:
                 currentType = type;
                 haveType = true;
                 running = 0;
-                m_model.FindOrCreateStructureType(type)->StructOrder.clear();
+                addStructureType(type);
             }
             const QString prefix = DisplayIdPrefix(type);
             record->SNum = type == u"HEAD" ? u'F' + RecordKeyPart(key) : prefix + u'-';
             const int refs = record->NumRefs + record->NumHiddenRefs;
             const bool listed = inputChecked(type, *record) &&
-                                (refs > 0 || type == u"HEAD" || m_settings.allRecords) &&
+                                (refs > 0 || isShownAlways(type) || m_settings.allRecords) &&
                                 !((type == u"NOTE" || type == u"OBJE") && refs == 1);
             if (!listed)
                 continue;
@@ -414,7 +441,7 @@ private:
                 Structure0 *record = m_model.StructureTree.Lookup(key);
                 if (!record)
                     continue;
-                const bool referred = record->NumRefs > 0 || m_settings.allRecords;
+                const bool referred = record->NumRefs > 0 || isShownAlways(type) || m_settings.allRecords;
                 if (type == u"HEAD")
                     record->SNum = u'F' + RecordKeyPart(key);
                 else

@@ -22,6 +22,9 @@ struct ReferenceAnalysisSettings {
     std::function<void()> progress;
     // False once the run is to stop: the analysis ends where it is.
     std::function<bool()> keepGoing;
+    // Adds a record type to the tag table when the table lacks it (a custom type, or the placeholder
+    // types), so that the Organize window lists it and it can be switched off like any tag.
+    std::function<void(const QString &type)> registerTag;
 };
 
 // What one run of the analysis found, for the driver's status and the benchmarks.
@@ -40,9 +43,11 @@ struct ReferenceAnalysisCounts {
 //     pointer get placeholder records (type "PLAC", "UNDEF"), a key without an id names a header;
 //  2. references are numbered in the order the report shows them (each person's on his first line,
 //     each family's on the line that shows it, a record's own references right after its first
-//     reference), counting how often each citation and record is referred to; references made by a
-//     tag that is not printed count apart as hidden;
-//  3. each record type gets the ordered list of its records that the report lists;
+//     reference, then what each input's header refers to, since headers are always shown), counting
+//     how often each citation and record is referred to; references made by a tag that is not printed
+//     count apart as hidden;
+//  3. each record type gets the ordered list of its records that the report lists (headers,
+//     submitters and submissions always);
 //  4. listed records and their detailed citations get their display ids (S3, S3-1, F2, …).
 // Every field it sets is set afresh, so it runs again for every report.
 ReferenceAnalysisCounts AnalyseReferences(Model &model, const TextSource &texts,

@@ -1,19 +1,5 @@
 #include "BadRecordsInput.h"
-#include "TestSupport.h"
-
-#include "model/Model.h"
-#include "process/FileRowList.h"
-#include "process/ProcessingDriver.h"
-#include "report/ReferenceAnalysis.h"
-#include "report/ReportSections.h"
-#include "texts/CustomTextTable.h"
-#include "texts/PendingLevel.h"
-
-#include <QStringList>
-
-#include <gtest/gtest.h>
-
-#include <memory>
+#include "LoadedReportFixture.h"
 
 using namespace telvor;
 using namespace telvor::test;
@@ -22,38 +8,8 @@ namespace {
 
 QString s(const char *text) { return QString::fromUtf8(text); }
 
-// Inputs read by the real reader, the report's sections chosen from Families rows, then the analysis.
-class ReferenceAnalysisTest : public ::testing::Test {
+class ReferenceAnalysisTest : public LoadedReportFixture {
 protected:
-    ReferenceAnalysisTest() { table.rebuild(); }
-
-    void load(const QList<QByteArray> &inputs)
-    {
-        for (int i = 0; i < inputs.size(); ++i)
-            rows.addFile(dir.write(QStringLiteral("input%1.ged").arg(i + 1), inputs[i]));
-        driver = std::make_unique<ProcessingDriver>(rows, table, pending, host);
-        driver->SetPendingLevel(4);
-        driver->RunProcessing();
-    }
-
-    // The report headed by the given people (keys), with Everyone Else when asked for.
-    ReferenceAnalysisCounts analyse(const QStringList &heads, bool everyoneElse = false)
-    {
-        Model &m = model();
-        m.ClearReportState();
-        m.InitReportState();
-        SectionSelection selection;
-        int num = 0;
-        for (const QString &key : heads)
-            selection.rows << FamiliesRow{key, ++num, QStringLiteral("F%1").arg(num), true, false};
-        selection.rows << FamiliesRow{EveryoneElseCode.toString(), 0, QString(), everyoneElse, false};
-        BuildReportSections(m, table, selection);
-        ReferenceAnalysisSettings settings;
-        settings.allRecords = everyoneElse;
-        return AnalyseReferences(m, table, settings);
-    }
-
-    Model &model() { return driver->model(); }
     Structure0 *record(const char *key) { return model().StructureTree.Lookup(s(key)); }
     Citation *citation(const QString &key) { return model().CitationTree.Lookup(key); }
     QStringList order(const char *type)
@@ -69,13 +25,6 @@ protected:
             out.prepend(ref->RefOrder);
         return out;
     }
-
-    ScratchDir dir;
-    CustomTextTable table;
-    FileRowList rows;
-    PendingLevel pending;
-    DriverHost host;
-    std::unique_ptr<ProcessingDriver> driver;
 };
 
 const QByteArray Sources = "0 HEAD\n1 CHAR ASCII\n"

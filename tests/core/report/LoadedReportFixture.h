@@ -1,0 +1,112 @@
+#pragma once
+
+#include "TestSupport.h"
+
+#include "model/Model.h"
+#include "model/Names.h"
+#include "process/FileRowList.h"
+#include "process/ProcessingDriver.h"
+#include "report/AncestralLoops.h"
+#include "report/FindBufferTarget.h"
+#include "report/NameIndex.h"
+#include "report/ReferenceAnalysis.h"
+#include "report/ReportOutline.h"
+#include "report/ReportOutput.h"
+#include "report/ReportSections.h"
+#include "report/ReportWriter.h"
+#include "texts/CustomTextTable.h"
+#include "texts/PendingLevel.h"
+
+#include <QStringList>
+
+#include <gtest/gtest.h>
+
+#include <memory>
+
+namespace telvor::test {
+
+// Inputs read by the real reader, the report's sections chosen from Families rows, then the
+// reference analysis; `report` goes on to the outline and writes every section as the find buffer
+// receives it, one paragraph a line.
+class LoadedReportFixture : public ::testing::Test {
+protected:
+    LoadedReportFixture() { table.rebuild(); }
+
+    void load(const QList<QByteArray> &inputs)
+    {
+        for (int i = 0; i < inputs.size(); ++i)
+            rows.addFile(dir.write(QStringLiteral("input%1.ged").arg(i + 1), inputs[i]));
+        driver = std::make_unique<ProcessingDriver>(rows, table, pending, host);
+        driver->SetPendingLevel(4);
+        driver->RunProcessing();
+    }
+
+    // The report headed by the given people (keys), with Everyone Else when asked for.
+    ReferenceAnalysisCounts analyse(const QStringList &heads, bool everyoneElse = false)
+    {
+        Model &m = model();
+        m.ClearReportState();
+        m.InitReportState();
+        SectionSelection selection;
+        int num = 0;
+        for (const QString &key : heads)
+            selection.rows << FamiliesRow{key, ++num, QStringLiteral("F%1").arg(num), true, false};
+        selection.rows << FamiliesRow{EveryoneElseCode.toString(), 0, QString(), everyoneElse, false};
+        BuildReportSections(m, table, selection);
+        FillNameIndex(m, PersonNames(table));
+        ReferenceAnalysisSettings settings;
+        settings.allRecords = everyoneElse;
+        settings.registerTag = [this](const QString &type) { table.addTag(type); };
+        return AnalyseReferences(m, table, settings);
+    }
+
+    // The whole report of the analysed model as text lines.
+    QStringList report(const QStringList &heads, bool everyoneElse = false, bool allTags = false)
+    {
+        analyse(heads, everyoneElse);
+        loops.FindAncestralLoops(model());
+        BuildReportOutline(outline, model(), table, loops, {everyoneElse, {}});
+        ReportOutput output(table);
+        output.setAllTags(allTags);
+        FindBufferTarget buffer;
+        const ReportOutput::TargetScope scope = output.useTarget(buffer);
+        ReportWriter writer(model(), table, output, outline, loops, {});
+        for (const QString &id : outline.sections().ids())
+            writer.WriteSection(id);
+        QStringList lines = buffer.text().split(QChar(FindBufferTarget::ParagraphMark));
+        if (!lines.isEmpty() && lines.front().isEmpty())
+            lines.removeFirst();
+        return lines;
+    }
+
+    void switchOff(const QString &key) { table.SetCustomText(key, table.GetCustomText(key), false); }
+
+    Model &model() { return driver->model(); }
+
+    ScratchDir dir;
+    CustomTextTable table;
+    FileRowList rows;
+    PendingLevel pending;
+    DriverHost host;
+    std::unique_ptr<ProcessingDriver> driver;
+    AncestralLoops loops;
+    ReportOutline outline;
+};
+
+// The lines after the last line equal to `heading` (a heading is in the contents too) up to the next empty line followed by a line in
+// `stops`, or to the end: one record section, or one record type's part of the report.
+inline QStringList linesAfter(const QStringList &lines, const QString &heading, const QStringList &stops = {})
+{
+    const qsizetype start = lines.lastIndexOf(heading);
+    if (start < 0)
+        return {};
+    QStringList out;
+    for (qsizetype i = start + 1; i < lines.size(); ++i) {
+        if (lines[i].isEmpty() && i + 1 < lines.size() && stops.contains(lines[i + 1]))
+            break;
+        out << lines[i];
+    }
+    return out;
+}
+
+} // namespace telvor::test
