@@ -78,6 +78,7 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
     const bool years = m_texts.isCustomTextPrinted(QStringLiteral("~XNIYRS"));
     const Indi *lastPerson = nullptr;
     QString lastName;
+    QStringList lastNumbers; // of the line being written
     for (const IndiReportIndi &ref : std::as_const(entry->XRefList)) {
         const Indi *person = ref.IndiLoc;
         if (!person || !ref.ReportIndiLoc)
@@ -85,12 +86,17 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
         const QString name = names.FullName(*person, ref.NameNum);
         const QString number = LineNumber(*ref.ReportIndiLoc);
         if (person == lastPerson && name == lastName) {
+            // A name written twice in the person's record names the same appearances again.
+            if (lastNumbers.contains(number))
+                continue;
+            lastNumbers << number;
             m_output.AddText(QStringLiteral(", "), TextStyle::Normal);
             writeLink(number, LineSectionId(*ref.ReportIndiLoc), TextStyle::Jump);
             continue;
         }
         lastPerson = person;
         lastName = name;
+        lastNumbers = {number};
         m_output.AddText(FourBlanks, TextStyle::Normal, ParagraphStyle::FirstLevel);
         writeLink(name.isEmpty() ? surname : name, QStringLiteral("I") + person->IndiKey,
                   person->FamC ? TextStyle::Jump : TextStyle::SubHeadingJump);

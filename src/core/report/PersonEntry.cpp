@@ -70,6 +70,17 @@ bool citedAtMostOnce(const Citation &citation)
     return !citation.EventRefs || !citation.EventRefs->NextEventRef;
 }
 
+// Whether a record cites itself through this citation: it is then not written in place inside itself.
+bool citedByItself(const Citation &citation, const Structure0 &record)
+{
+    for (const EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef) {
+        const Citation *owner = ref->SourceCitation();
+        if (owner && owner->StructLoc == &record)
+            return true;
+    }
+    return false;
+}
+
 } // namespace
 
 PersonEntryWriter::PersonEntryWriter(Model &model, const TextSource &texts, ReportOutput &output,
@@ -566,7 +577,7 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
     } else {
         m_previousReference = QString();
         const bool inPlace = (type == u"NOTE" || type == u"OBJE") && record && citedAtMostOnce(*citation)
-                             && m_inPlaceDepth < 4;
+                             && m_inPlaceDepth < 4 && !citedByItself(*citation, *record);
         if (inPlace) {
             writeInPlace(level, type, *citation, *record);
             writtenInPlace = true;

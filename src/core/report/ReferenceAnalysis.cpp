@@ -342,6 +342,19 @@ private:
         return input < 0 || m_settings.isInputChecked(input);
     }
 
+    // Whether a numbered reference to the record was made from inside the record itself.
+    bool referredByItself(const QString &type, const Structure0 &record)
+    {
+        bool found = false;
+        forEachCitationOf(type, RecordKeyPart(record.SKey), [&](Citation *citation) {
+            for (const EventRef *ref = citation->EventRefs; ref && !found; ref = ref->NextEventRef) {
+                const Citation *owner = ref->SourceCitation();
+                found = ref->RefOrder >= 0 && owner && owner->StructLoc == &record;
+            }
+        });
+        return found;
+    }
+
     void sortList(const QString &type, std::vector<std::pair<QString, QString>> &entries)
     {
         if (entries.size() > 1 && type != u"HEAD") {
@@ -405,9 +418,10 @@ private:
             const QString prefix = DisplayIdPrefix(type);
             record->SNum = type == u"HEAD" ? u'F' + RecordKeyPart(key) : prefix + u'-';
             const int refs = record->NumRefs + record->NumHiddenRefs;
+            // A note or object cited once is written where it is cited, unless that is inside itself.
+            const bool inPlace = (type == u"NOTE" || type == u"OBJE") && refs == 1 && !referredByItself(type, *record);
             const bool listed = inputChecked(type, *record) &&
-                                (refs > 0 || isShownAlways(type) || m_settings.allRecords) &&
-                                !((type == u"NOTE" || type == u"OBJE") && refs == 1);
+                                (refs > 0 || isShownAlways(type) || m_settings.allRecords) && !inPlace;
             if (!listed)
                 continue;
             ++running;

@@ -1,3 +1,4 @@
+#include "BadRecordsInput.h"
 #include "LoadedReportFixture.h"
 
 using namespace telvor;
@@ -125,4 +126,33 @@ TEST_F(RecordSectionsTest, TheIndexHasALinePerNameOfAPerson)
               QStringList({QString(), s("Day"), s("    Ann (Day) Day (1900-1950)    F1-1"), s("    Annie (Day) Day (1900-1950)    F1-1"),
                            s("    Bo Day    F1-1")}))
         << lines.join(u'\n').toStdString();
+}
+
+// A person placed more than once is one index line with each number once, also when a name is written
+// twice in the record.
+TEST_F(RecordSectionsTest, APersonPlacedTwiceIsOneIndexLineWithEachNumberOnce)
+{
+    load({"0 HEAD\n1 CHAR ASCII\n0 @I1@ INDI\n1 NAME Hal /Oak/\n1 NAME Hal /Oak/\n1 FAMS @F1@\n1 FAMS @F2@\n"
+          "0 @I2@ INDI\n1 NAME Wyn /Elm/\n1 FAMS @F1@\n0 @I3@ INDI\n1 NAME Di /Ash/\n1 FAMS @F2@\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 @F2@ FAM\n1 HUSB @I1@\n1 WIFE @I3@\n0 TRLR\n"});
+    const QStringList lines = report({s("1@I2@"), s("1@I3@")});
+    EXPECT_EQ(section(lines, "Oak"), QStringList({s("    Hal Oak    F1-1, F2-1")})) << lines.join(u'\n').toStdString();
+}
+
+// Bad data stays readable with every record listed: the note that refers only to itself lists itself
+// as its referrer, the source cited 100,000 times lists a hundred and counts the rest, the pointer to
+// nothing is an undefined record.
+TEST_F(RecordSectionsTest, BadDataWritesReadableSectionsWithEveryRecordListed)
+{
+    load({BadRecordsInput()});
+    const QStringList lines = report({s("1@I1@")}, true);
+    const QString start = lines.join(u'\n').left(3000);
+    // Its line points to itself rather than writing itself in place, and it lists itself as referrer.
+    EXPECT_EQ(section(lines, "N1  self").mid(0, 2), QStringList({s("Note: self N1"), s("Note: self N1")}))
+        << start.toStdString();
+    const QStringList cited = section(lines, "S1  Much cited");
+    EXPECT_EQ(cited.size(), 1 + 100 + 1) << cited.mid(0, 5).join(u'\n').toStdString();
+    EXPECT_EQ(cited.value(cited.size() - 1), s(" ... and 99900 others."));
+    EXPECT_TRUE(lines.contains(s("UNDEF1  Note:N404"))) << start.toStdString();
+    EXPECT_TRUE(lines.contains(s(","))) << start.toStdString();
 }

@@ -170,4 +170,6 @@ TEST_F(ReferenceAnalysisTest, BadDataIsAnalysedInFull)
     EXPECT_EQ(order("PLAC")[0], s("PLAC!0,"));
     analyse({s("1@I1@")}, true);
     EXPECT_EQ(record("NOTE!1@N1@")->NumRefs, 1);
+    // Its one reference is inside itself, so it cannot be written where it is referred to: it is listed.
+    EXPECT_TRUE(order("NOTE").contains(s("NOTE!1@N1@")));
 }
