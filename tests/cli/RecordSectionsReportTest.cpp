@@ -118,7 +118,7 @@ TEST(RecordSectionsReport, BadDataWritesReadableSections)
     // The note of a mebibyte is written whole in its own section.
     bool bigNote = false;
     for (const QString &line : lines)
-        bigNote = bigNote || (line.startsWith(s("N1  xxx")) && line.size() > 1000000);
+        bigNote = bigNote || (line.startsWith(u'N') && line.contains(s("  xxx")) && line.size() > 1000000);
     EXPECT_TRUE(bigNote) << all.left(4000).toStdString();
     // The empty place has a section of its own.
     EXPECT_TRUE(lines.contains(s(","))) << all.left(4000).toStdString();

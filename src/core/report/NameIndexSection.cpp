@@ -25,23 +25,25 @@ QString indexKey(const QString &surname) { return surname.toUpper() + FieldSepar
 // Sorted once per report: by the name shown, then in the order the references were made.
 void sortReferences(NameIndexDataRec &entry, const PersonNames &names)
 {
-    if (entry.IsSorted)
+    if (entry.IsSorted || entry.XRefList.size() < 2) {
+        entry.IsSorted = true;
         return;
+    }
     // Made once: a collator is costly to make and the index has a section per surname.
     static const QCollator collator = [] {
         QCollator made{QLocale()};
         made.setCaseSensitivity(Qt::CaseInsensitive);
         return made;
     }();
-    std::vector<std::pair<QString, qsizetype>> keys;
+    // Each name's collation key is made once: comparing the keys is much cheaper than collating the
+    // names again at every comparison of the sort.
+    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
     keys.reserve(size_t(entry.XRefList.size()));
     for (qsizetype i = 0; i < entry.XRefList.size(); ++i) {
         const IndiReportIndi &ref = entry.XRefList[i];
-        keys.emplace_back(names.FullName(*ref.IndiLoc, ref.NameNum), i);
+        keys.emplace_back(collator.sortKey(names.FullName(*ref.IndiLoc, ref.NameNum)), i);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) {
-        return collator.compare(a.first, b.first) < 0;
-    });
+    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
     QList<IndiReportIndi> sorted;
     sorted.reserve(entry.XRefList.size());
     for (const auto &key : keys)

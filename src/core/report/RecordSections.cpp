@@ -33,18 +33,10 @@ bool isVisible(const QString &type, const Structure0 &record)
     return alwaysVisible(type) || record.NumRefs > 0 || !record.SNum.endsWith(u'-');
 }
 
-// The key up to and including its second "@" (2@S3@ of 2@S3@SOUR…); the whole key when it has fewer.
-QString uptoSecondAt(const QString &key)
-{
-    const qsizetype first = key.indexOf(u'@');
-    const qsizetype second = first < 0 ? -1 : key.indexOf(u'@', first + 1);
-    return second < 0 ? key : key.left(second + 1);
-}
-
 // The record of a record section's id: the id up to its second "@", a place by its whole id.
 Structure0 *recordOfId(Model &model, const QString &id, const QString &type)
 {
-    return model.StructureTree.Lookup(type == u"PLAC" ? id : uptoSecondAt(id));
+    return model.StructureTree.Lookup(type == u"PLAC" ? id : UpToSecondAt(id));
 }
 
 // An inline source ("1 SOUR text" without a pointer) has no id of its own to show.
@@ -71,7 +63,7 @@ Referrer referrerOf(const EventRef &ref, Model &model)
     if (!owner)
         return out;
     if (owner->StructType == u"INDI" || owner->StructType == u"FAM") {
-        const QString key = uptoSecondAt(CitationFirstLine(owner->CKey));
+        const QString key = UpToSecondAt(CitationFirstLine(owner->CKey));
         out.person = model.FindPerson(key);
         out.family = out.person ? nullptr : model.FindFamily(key);
     } else {

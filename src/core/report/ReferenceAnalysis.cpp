@@ -34,14 +34,6 @@ int leadingInputNumber(QStringView keyPart)
     return end == 0 ? -1 : keyPart.left(end).toInt();
 }
 
-// The key up to and including its second "@" (2@I15@ of 2@I15@SOUR…); the first line when it has fewer.
-QString uptoSecondAt(const QString &firstLine)
-{
-    const qsizetype first = firstLine.indexOf(u'@');
-    const qsizetype second = first < 0 ? -1 : firstLine.indexOf(u'@', first + 1);
-    return second < 0 ? firstLine : firstLine.left(second + 1);
-}
-
 // The tag a key's first line names after the id (SOUR of 2@S9@SOUR).
 QString citingTag(const QString &firstLine, qsizetype afterId)
 {
@@ -155,7 +147,7 @@ private:
                 citation->StructLoc = findOrCreate(QStringLiteral("PLAC!") + firstLine, m_counts.placesCreated);
                 continue;
             }
-            const QString id = uptoSecondAt(firstLine);
+            const QString id = UpToSecondAt(firstLine);
             if (!id.contains(u'@')) {
                 citation->StructType = QStringLiteral("HEAD");
                 citation->StructLoc = m_model.FindOrCreateStructure(QStringLiteral("HEAD!") + firstLine);
@@ -509,6 +501,13 @@ QString CitationFirstLine(const QString &citationKey)
 {
     const qsizetype cr = citationKey.indexOf(CR);
     return cr < 0 ? citationKey : citationKey.left(cr);
+}
+
+QString UpToSecondAt(const QString &key)
+{
+    const qsizetype first = key.indexOf(u'@');
+    const qsizetype second = first < 0 ? -1 : key.indexOf(u'@', first + 1);
+    return second < 0 ? key : key.left(second + 1);
 }
 
 QString DisplayIdPrefix(const QString &type)

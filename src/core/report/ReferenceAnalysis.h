@@ -60,6 +60,9 @@ QString RecordKeyPart(const QString &structureKey);
 bool HasCitationDetails(const QString &citationKey);
 // The first line of a citation key (the key without its detail lines).
 QString CitationFirstLine(const QString &citationKey);
+// The key up to and including its second "@" (2@I15@ of 2@I15@SOUR…): the cited record's key part;
+// the whole key when it has fewer.
+QString UpToSecondAt(const QString &key);
 // The display id prefix of a record type: N, O, R, S for NOTE, OBJE, REPO, SOUR; an underscore
 // type without its "_"; any other type itself.
 QString DisplayIdPrefix(const QString &type);
