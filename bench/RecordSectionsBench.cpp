@@ -1,9 +1,8 @@
+#include "BenchmarkLoad.h"
 #include "GedcomGenerator.h"
 
 #include "model/Model.h"
 #include "model/Names.h"
-#include "reading/InputReader.h"
-#include "reading/ReaderTextTable.h"
 #include "report/AncestralLoops.h"
 #include "report/FindBufferTarget.h"
 #include "report/NameIndex.h"
@@ -15,8 +14,6 @@
 #include "texts/CustomTextTable.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -30,24 +27,11 @@ namespace {
 // and the share of the analysis, the record sections and the name index in the whole.
 void BM_RecordSectionsShare(benchmark::State &state)
 {
-    const QString source = telvor::bench::benchmarkInputFile();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("records.ged"));
-    if (!QFile::link(QFileInfo(source).absoluteFilePath(), path)) {
-        state.SkipWithError("cannot link the benchmark file");
-        return;
-    }
     telvor::CustomTextTable table;
-    table.rebuild();
-    telvor::ReaderTextTable readerTable(table);
     telvor::Model model;
-    model.InitModel();
-    telvor::InputReader reader(readerTable);
-    reader.setModel(&model);
-    telvor::InputSettings settings;
-    settings.inputNumber = 1;
-    if (!reader.read(path, settings).opened) {
-        state.SkipWithError("cannot read the benchmark file");
+    if (const char *error = telvor::bench::LoadBenchmarkFile(dir, QStringLiteral("records.ged"), table, model); *error) {
+        state.SkipWithError(error);
         return;
     }
 

@@ -1,15 +1,12 @@
+#include "BenchmarkLoad.h"
 #include "GedcomGenerator.h"
 
 #include "model/Model.h"
-#include "reading/InputReader.h"
-#include "reading/ReaderTextTable.h"
 #include "report/AncestralLoops.h"
 #include "report/ReportSections.h"
 #include "texts/CustomTextTable.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -70,24 +67,11 @@ QString personWithMostDescendants(telvor::Model &model)
 // then the search for ancestral loops. The load is made once, outside the measured time.
 void BM_ReportSections(benchmark::State &state)
 {
-    const QString source = telvor::bench::benchmarkInputFile();
     QTemporaryDir dir;
-    const QString path = dir.filePath(QStringLiteral("sections.ged"));
-    if (!QFile::link(QFileInfo(source).absoluteFilePath(), path)) {
-        state.SkipWithError("cannot link the benchmark file");
-        return;
-    }
     telvor::CustomTextTable table;
-    table.rebuild();
-    telvor::ReaderTextTable readerTable(table);
     telvor::Model model;
-    model.InitModel();
-    telvor::InputReader reader(readerTable);
-    reader.setModel(&model);
-    telvor::InputSettings settings;
-    settings.inputNumber = 1;
-    if (!reader.read(path, settings).opened) {
-        state.SkipWithError("cannot read the benchmark file");
+    if (const char *error = telvor::bench::LoadBenchmarkFile(dir, QStringLiteral("sections.ged"), table, model); *error) {
+        state.SkipWithError(error);
         return;
     }
     const QString chosen = personWithMostDescendants(model);
