@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QXmlStreamWriter>
 
 #include <zip.h>
 
@@ -114,6 +115,62 @@ bool addFile(zip_t *archive, const char *name, const QString &path)
     return true;
 }
 
+// Appends text escaped for XML: in element content "<", ">", "&" and '"' are written as
+// references; in an attribute value tabs and line breaks too, so that they survive as characters.
+void appendXmlEscaped(QString &out, QStringView text, bool attribute)
+{
+    const QChar *data = text.data();
+    const qsizetype size = text.size();
+    qsizetype run = 0;
+    for (qsizetype i = 0; i < size; ++i) {
+        QLatin1StringView reference;
+        switch (data[i].unicode()) {
+        case u'<':
+            reference = QLatin1StringView("&lt;");
+            break;
+        case u'>':
+            reference = QLatin1StringView("&gt;");
+            break;
+        case u'&':
+            reference = QLatin1StringView("&amp;");
+            break;
+        case u'"':
+            reference = QLatin1StringView("&quot;");
+            break;
+        case u'\t':
+            if (attribute)
+                reference = QLatin1StringView("&#9;");
+            break;
+        case u'\n':
+            if (attribute)
+                reference = QLatin1StringView("&#10;");
+            break;
+        case u'\r':
+            if (attribute)
+                reference = QLatin1StringView("&#13;");
+            break;
+        default:
+            break;
+        }
+        if (reference.isEmpty())
+            continue;
+        out.append(data + run, i - run);
+        out += reference;
+        run = i + 1;
+    }
+    out.append(data + run, size - run);
+}
+
+// Writes a part's text as UTF-8 to its file and empties it; false when the file cannot be written.
+bool flushPart(QString &text, QFileDevice &file)
+{
+    if (text.isEmpty())
+        return true;
+    const QByteArray bytes = text.toUtf8();
+    text.truncate(0); // keeps the capacity for the next section
+    return file.write(bytes) == bytes.size();
+}
+
 } // namespace
 
 DocxWriter::DocxWriter() = default;
@@ -122,8 +179,8 @@ DocxWriter::~DocxWriter() { dropTemporaryFiles(); }
 
 void DocxWriter::dropTemporaryFiles()
 {
-    m_xml.setDevice(nullptr);
-    m_rels.setDevice(nullptr);
+    m_xml.clear();
+    m_rels.clear();
     m_document.reset();
     m_relations.reset();
 }
@@ -150,27 +207,23 @@ bool DocxWriter::openDocument(const QString &path)
         }
     }
 
-    m_xml.setDevice(m_document.get());
-    m_xml.writeStartDocument(QStringLiteral("1.0"), true);
-    m_xml.writeNamespace(W, QStringLiteral("w"));
-    m_xml.writeNamespace(R, QStringLiteral("r"));
-    m_xml.writeStartElement(W, QStringLiteral("document"));
-    m_xml.writeStartElement(W, QStringLiteral("body"));
+    m_xml += QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"");
+    m_xml += W;
+    m_xml += QLatin1StringView("\" xmlns:r=\"");
+    m_xml += R;
+    m_xml += QLatin1StringView("\"><w:body>");
 
-    m_rels.setDevice(m_relations.get());
-    m_rels.writeStartDocument(QStringLiteral("1.0"), true);
-    m_rels.writeDefaultNamespace(PackageRelations);
-    m_rels.writeStartElement(PackageRelations, QStringLiteral("Relationships"));
-    m_rels.writeEmptyElement(PackageRelations, QStringLiteral("Relationship"));
-    m_rels.writeAttribute(QStringLiteral("Id"), QStringLiteral("rId1"));
-    m_rels.writeAttribute(QStringLiteral("Type"), StylesRelation);
-    m_rels.writeAttribute(QStringLiteral("Target"), QStringLiteral("styles.xml"));
+    m_rels += QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><Relationships xmlns=\"");
+    m_rels += PackageRelations;
+    m_rels += QLatin1StringView("\"><Relationship Id=\"rId1\" Type=\"");
+    m_rels += StylesRelation;
+    m_rels += QLatin1StringView("\" Target=\"styles.xml\"/>");
     return flushSection();
 }
 
 bool DocxWriter::flushSection()
 {
-    if (m_xml.hasError() || m_rels.hasError()) {
+    if (!flushPart(m_xml, *m_document) || !flushPart(m_rels, *m_relations)) {
         m_error = m_document->error() != QFileDevice::NoError ? m_document->errorString() : m_relations->errorString();
         if (m_error.isEmpty())
             m_error = QStringLiteral("cannot write the document");
@@ -184,22 +237,15 @@ bool DocxWriter::closeDocument()
     if (!m_document)
         return false;
     // A table may not end the body.
-    if (m_lastBlockIsTable) {
-        m_xml.writeEmptyElement(W, QStringLiteral("p"));
-    }
-    m_xml.writeStartElement(W, QStringLiteral("sectPr"));
-    m_xml.writeEmptyElement(W, QStringLiteral("pgSz"));
-    m_xml.writeAttribute(W, QStringLiteral("w"), QString::number(PageWidth));
-    m_xml.writeAttribute(W, QStringLiteral("h"), QString::number(PageHeight));
-    m_xml.writeEmptyElement(W, QStringLiteral("pgMar"));
-    for (const char *side : {"top", "right", "bottom", "left"})
-        m_xml.writeAttribute(W, QLatin1StringView(side), QString::number(Margin));
-    m_xml.writeAttribute(W, QStringLiteral("header"), QStringLiteral("567"));
-    m_xml.writeAttribute(W, QStringLiteral("footer"), QStringLiteral("567"));
-    m_xml.writeAttribute(W, QStringLiteral("gutter"), QStringLiteral("0"));
-    m_xml.writeEndElement(); // sectPr
-    m_xml.writeEndDocument();
-    m_rels.writeEndDocument();
+    if (m_lastBlockIsTable)
+        m_xml += QLatin1StringView("<w:p/>");
+    m_xml += QStringLiteral("<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"/><w:pgMar w:top=\"%3\" w:right=\"%3\" "
+                            "w:bottom=\"%3\" w:left=\"%3\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/>"
+                            "</w:sectPr></w:body></w:document>\n")
+                 .arg(PageWidth)
+                 .arg(PageHeight)
+                 .arg(Margin);
+    m_rels += QLatin1StringView("</Relationships>\n");
     if (!flushSection() || !m_document->flush() || !m_relations->flush()) {
         if (m_error.isEmpty())
             m_error = m_document->errorString();
@@ -321,53 +367,49 @@ QByteArray DocxWriter::stylesPart() const
 
 void DocxWriter::beginParagraph(const ParagraphStart &start)
 {
-    m_xml.writeStartElement(W, QStringLiteral("p"));
-    m_xml.writeStartElement(W, QStringLiteral("pPr"));
-    writeValue(m_xml, QStringLiteral("pStyle"), u'P' + QString::number(qBound(0, start.style, ParagraphStyle::Count - 1)));
+    m_xml += QLatin1StringView("<w:p><w:pPr><w:pStyle w:val=\"P");
+    AppendNumber(m_xml, qBound(0, start.style, ParagraphStyle::Count - 1));
+    m_xml += QLatin1StringView("\"/>");
     if (start.pageBreakBefore)
-        m_xml.writeEmptyElement(W, QStringLiteral("pageBreakBefore"));
-    if (start.rule) {
-        m_xml.writeStartElement(W, QStringLiteral("pBdr"));
-        m_xml.writeEmptyElement(W, QStringLiteral("bottom"));
-        m_xml.writeAttribute(W, QStringLiteral("val"), QStringLiteral("single"));
-        m_xml.writeAttribute(W, QStringLiteral("sz"), QStringLiteral("6"));
-        m_xml.writeAttribute(W, QStringLiteral("space"), QStringLiteral("1"));
-        m_xml.writeAttribute(W, QStringLiteral("color"), QStringLiteral("auto"));
-        m_xml.writeEndElement();
-    }
-    m_xml.writeEndElement(); // pPr
+        m_xml += QLatin1StringView("<w:pageBreakBefore/>");
+    if (start.rule)
+        m_xml += QLatin1StringView(
+            "<w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/></w:pBdr>");
+    m_xml += QLatin1StringView("</w:pPr>");
     for (const QString &anchor : start.anchors) {
-        const QString id = QString::number(m_nextBookmark++);
-        m_xml.writeEmptyElement(W, QStringLiteral("bookmarkStart"));
-        m_xml.writeAttribute(W, QStringLiteral("id"), id);
-        m_xml.writeAttribute(W, QStringLiteral("name"), ExportableText(anchor));
-        m_xml.writeEmptyElement(W, QStringLiteral("bookmarkEnd"));
-        m_xml.writeAttribute(W, QStringLiteral("id"), id);
+        const int id = m_nextBookmark++;
+        m_xml += QLatin1StringView("<w:bookmarkStart w:id=\"");
+        AppendNumber(m_xml, id);
+        m_xml += QLatin1StringView("\" w:name=\"");
+        appendXmlEscaped(m_xml, ExportableText(anchor), true);
+        m_xml += QLatin1StringView("\"/><w:bookmarkEnd w:id=\"");
+        AppendNumber(m_xml, id);
+        m_xml += QLatin1StringView("\"/>");
     }
     m_lastBlockIsTable = false;
 }
 
 void DocxWriter::endParagraph(bool, bool)
 {
-    m_xml.writeEndElement(); // p
+    m_xml += QLatin1StringView("</w:p>");
 }
 
 void DocxWriter::writeRunText(const QString &text)
 {
     const QString clean = ExportableText(text);
+    const QStringView view(clean);
     qsizetype start = 0;
-    for (qsizetype i = 0; i <= clean.size(); ++i) {
-        const bool end = i == clean.size();
-        if (!end && clean[i] != u'\t' && clean[i] != u'\n')
+    for (qsizetype i = 0; i <= view.size(); ++i) {
+        const bool end = i == view.size();
+        if (!end && view[i] != u'\t' && view[i] != u'\n')
             continue;
         if (i > start) {
-            m_xml.writeStartElement(W, QStringLiteral("t"));
-            m_xml.writeAttribute(QStringLiteral("xml:space"), QStringLiteral("preserve"));
-            m_xml.writeCharacters(clean.mid(start, i - start));
-            m_xml.writeEndElement();
+            m_xml += QLatin1StringView("<w:t xml:space=\"preserve\">");
+            appendXmlEscaped(m_xml, view.sliced(start, i - start), false);
+            m_xml += QLatin1StringView("</w:t>");
         }
         if (!end)
-            m_xml.writeEmptyElement(W, clean[i] == u'\t' ? QStringLiteral("tab") : QStringLiteral("br"));
+            m_xml += view[i] == u'\t' ? QLatin1StringView("<w:tab/>") : QLatin1StringView("<w:br/>");
         start = i + 1;
     }
 }
@@ -375,12 +417,21 @@ void DocxWriter::writeRunText(const QString &text)
 QString DocxWriter::addExternalRelation(const QString &address)
 {
     const QString id = QStringLiteral("rId") + QString::number(m_nextRelation++);
-    m_rels.writeEmptyElement(PackageRelations, QStringLiteral("Relationship"));
-    m_rels.writeAttribute(QStringLiteral("Id"), id);
-    m_rels.writeAttribute(QStringLiteral("Type"), HyperlinkRelation);
-    m_rels.writeAttribute(QStringLiteral("Target"), address);
-    m_rels.writeAttribute(QStringLiteral("TargetMode"), QStringLiteral("External"));
+    m_rels += QLatin1StringView("<Relationship Id=\"");
+    m_rels += id;
+    m_rels += QLatin1StringView("\" Type=\"");
+    m_rels += HyperlinkRelation;
+    m_rels += QLatin1StringView("\" Target=\"");
+    appendXmlEscaped(m_rels, address, true);
+    m_rels += QLatin1StringView("\" TargetMode=\"External\"/>");
     return id;
+}
+
+void DocxWriter::beginRun(int style)
+{
+    m_xml += QLatin1StringView("<w:r><w:rPr><w:rStyle w:val=\"T");
+    AppendNumber(m_xml, style);
+    m_xml += QLatin1StringView("\"/></w:rPr>");
 }
 
 void DocxWriter::writeText(const WorkAreaItem &item, const Link &link)
@@ -388,101 +439,74 @@ void DocxWriter::writeText(const WorkAreaItem &item, const Link &link)
     bool hyperlink = true;
     switch (link.kind) {
     case Link::Kind::Section:
-        m_xml.writeStartElement(W, QStringLiteral("hyperlink"));
-        m_xml.writeAttribute(W, QStringLiteral("anchor"), u'A' + QString::number(link.position));
+        m_xml += QLatin1StringView("<w:hyperlink w:anchor=\"A");
+        AppendNumber(m_xml, link.position);
+        m_xml += QLatin1StringView("\">");
         break;
     case Link::Kind::Address: {
         const QString address = ExportFileLinkAddress(item.text);
         hyperlink = !address.isEmpty();
         if (hyperlink) {
-            const QString id = addExternalRelation(address);
-            m_xml.writeStartElement(W, QStringLiteral("hyperlink"));
-            m_xml.writeAttribute(R, QStringLiteral("id"), id);
+            m_xml += QLatin1StringView("<w:hyperlink r:id=\"");
+            m_xml += addExternalRelation(address);
+            m_xml += QLatin1StringView("\">");
         }
         break;
     }
-    case Link::Kind::EMail: {
-        const QString id = addExternalRelation(ExportEMailLinkAddress(item.text));
-        m_xml.writeStartElement(W, QStringLiteral("hyperlink"));
-        m_xml.writeAttribute(R, QStringLiteral("id"), id);
+    case Link::Kind::EMail:
+        m_xml += QLatin1StringView("<w:hyperlink r:id=\"");
+        m_xml += addExternalRelation(ExportEMailLinkAddress(item.text));
+        m_xml += QLatin1StringView("\">");
         break;
-    }
     case Link::Kind::None:
         hyperlink = false;
         break;
     }
-    m_xml.writeStartElement(W, QStringLiteral("r"));
-    m_xml.writeStartElement(W, QStringLiteral("rPr"));
-    writeValue(m_xml, QStringLiteral("rStyle"), u'T' + QString::number(item.style));
-    m_xml.writeEndElement();
+    beginRun(item.style);
     writeRunText(item.text);
-    m_xml.writeEndElement(); // r
+    m_xml += QLatin1StringView("</w:r>");
     if (hyperlink)
-        m_xml.writeEndElement();
+        m_xml += QLatin1StringView("</w:hyperlink>");
 }
 
 void DocxWriter::writeTab(const WorkAreaItem &item)
 {
-    m_xml.writeStartElement(W, QStringLiteral("r"));
-    m_xml.writeStartElement(W, QStringLiteral("rPr"));
-    writeValue(m_xml, QStringLiteral("rStyle"), u'T' + QString::number(item.style));
-    m_xml.writeEndElement();
-    m_xml.writeEmptyElement(W, QStringLiteral("tab"));
-    m_xml.writeEndElement();
+    beginRun(item.style);
+    m_xml += QLatin1StringView("<w:tab/></w:r>");
 }
 
 void DocxWriter::beginTable(const std::vector<int> &cellPercents)
 {
-    m_xml.writeStartElement(W, QStringLiteral("tbl"));
-    m_xml.writeStartElement(W, QStringLiteral("tblPr"));
-    m_xml.writeEmptyElement(W, QStringLiteral("tblW"));
-    m_xml.writeAttribute(W, QStringLiteral("w"), QStringLiteral("5000"));
-    m_xml.writeAttribute(W, QStringLiteral("type"), QStringLiteral("pct"));
-    m_xml.writeStartElement(W, QStringLiteral("tblBorders"));
-    for (const char *side : {"top", "left", "bottom", "right", "insideH", "insideV"}) {
-        m_xml.writeEmptyElement(W, QLatin1StringView(side));
-        m_xml.writeAttribute(W, QStringLiteral("val"), QStringLiteral("nil"));
-    }
-    m_xml.writeEndElement(); // tblBorders
-    writeValue(m_xml, QStringLiteral("tblLayout"), QStringLiteral("fixed"));
-    m_xml.writeStartElement(W, QStringLiteral("tblCellMar"));
-    for (const char *side : {"left", "right"}) {
-        m_xml.writeEmptyElement(W, QLatin1StringView(side));
-        m_xml.writeAttribute(W, QStringLiteral("w"), QStringLiteral("0"));
-        m_xml.writeAttribute(W, QStringLiteral("type"), QStringLiteral("dxa"));
-    }
-    m_xml.writeEndElement(); // tblCellMar
-    m_xml.writeEndElement(); // tblPr
-    m_xml.writeStartElement(W, QStringLiteral("tblGrid"));
+    m_xml += QLatin1StringView(
+        "<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"pct\"/><w:tblBorders><w:top w:val=\"nil\"/>"
+        "<w:left w:val=\"nil\"/><w:bottom w:val=\"nil\"/><w:right w:val=\"nil\"/><w:insideH w:val=\"nil\"/>"
+        "<w:insideV w:val=\"nil\"/></w:tblBorders><w:tblLayout w:val=\"fixed\"/><w:tblCellMar>"
+        "<w:left w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>"
+        "<w:tblGrid>");
     for (const int percent : cellPercents) {
-        m_xml.writeEmptyElement(W, QStringLiteral("gridCol"));
-        m_xml.writeAttribute(W, QStringLiteral("w"), QString::number(TextWidth * percent / 100));
+        m_xml += QLatin1StringView("<w:gridCol w:w=\"");
+        m_xml += QString::number(TextWidth * percent / 100);
+        m_xml += QLatin1StringView("\"/>");
     }
-    m_xml.writeEndElement(); // tblGrid
-    m_xml.writeStartElement(W, QStringLiteral("tr"));
+    m_xml += QLatin1StringView("</w:tblGrid><w:tr>");
 }
 
 void DocxWriter::beginCell(int, int percent)
 {
-    m_xml.writeStartElement(W, QStringLiteral("tc"));
-    m_xml.writeStartElement(W, QStringLiteral("tcPr"));
-    m_xml.writeEmptyElement(W, QStringLiteral("tcW"));
     // Percent widths are given in fiftieths of a percent.
-    m_xml.writeAttribute(W, QStringLiteral("w"), QString::number(percent * 50));
-    m_xml.writeAttribute(W, QStringLiteral("type"), QStringLiteral("pct"));
-    writeValue(m_xml, QStringLiteral("vAlign"), QStringLiteral("center"));
-    m_xml.writeEndElement(); // tcPr
+    m_xml += QLatin1StringView("<w:tc><w:tcPr><w:tcW w:w=\"");
+    m_xml += QString::number(percent * 50);
+    m_xml += QLatin1StringView("\" w:type=\"pct\"/><w:vAlign w:val=\"center\"/></w:tcPr>");
 }
 
 void DocxWriter::endCell()
 {
-    m_xml.writeEndElement(); // tc
+    m_xml += QLatin1StringView("</w:tc>");
 }
 
 void DocxWriter::endTable()
 {
-    m_xml.writeEndElement(); // tr
-    m_xml.writeEndElement(); // tbl
+    m_xml += QLatin1StringView("</w:tr></w:tbl>");
     m_lastBlockIsTable = true;
 }
 

@@ -3,7 +3,6 @@
 #include "ExportWriter.h"
 
 #include <QTemporaryFile>
-#include <QXmlStreamWriter>
 
 #include <memory>
 
@@ -15,8 +14,9 @@ namespace telvor {
 // external address; anchors as bookmarks; page breaks as a paragraph's page break before; rules as
 // a paragraph's bottom border; tables as borderless one-row tables with widths in percent.
 //
-// The document part is streamed into a temporary file beside the target as the sections come, and
-// so are the hyperlinks' relationships; commit() packs them with libzip into a file that takes the
+// The document part is written by hand (its markup is fixed and only texts need escaping) and
+// streamed into a temporary file beside the target as the sections come, and so are the hyperlinks'
+// relationships; commit() packs them with libzip into a file that takes the
 // target's name only when complete.
 class DocxWriter final : public DocumentExportWriter {
 public:
@@ -41,6 +41,7 @@ protected:
     void endTable() override;
 
 private:
+    void beginRun(int style);
     void writeRunText(const QString &text);
     QString addExternalRelation(const QString &address);
     QByteArray stylesPart() const;
@@ -51,8 +52,9 @@ private:
     QString m_error;
     std::unique_ptr<QTemporaryFile> m_document;
     std::unique_ptr<QTemporaryFile> m_relations;
-    QXmlStreamWriter m_xml;
-    QXmlStreamWriter m_rels;
+    // The parts' text of the current section, written out as UTF-8 when the section ends.
+    QString m_xml;
+    QString m_rels;
     int m_nextBookmark = 0;
     int m_nextRelation = 0;
     bool m_lastBlockIsTable = false;

@@ -4,6 +4,20 @@
 
 namespace telvor {
 
+void AppendNumber(QString &out, qint64 number)
+{
+    char16_t digits[24];
+    int at = 24;
+    quint64 rest = number < 0 ? quint64(0) - quint64(number) : quint64(number);
+    do {
+        digits[--at] = char16_t(u'0' + rest % 10);
+        rest /= 10;
+    } while (rest != 0);
+    if (number < 0)
+        digits[--at] = u'-';
+    out.append(reinterpret_cast<const QChar *>(digits + at), 24 - at);
+}
+
 bool DocumentExportWriter::begin(const QString &path, const ExportDocumentInfo &info)
 {
     m_info = info;

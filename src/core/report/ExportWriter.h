@@ -17,6 +17,10 @@ namespace telvor {
 // tag opens (the file's anchor "A" + position), or −1 for an item that opens no section.
 using SectionLinkPositions = std::function<int(LocationTag)>;
 
+// Appends the decimal digits of a number without making a string of them first: the format writers
+// write numbers in every paragraph and link.
+void AppendNumber(QString &out, qint64 number);
+
 struct ExportDocumentInfo {
     QString title;          // the page title (HTML)
     int textSizeLevel = 0;  // the text size of the styles, −2 … 2
