@@ -24,33 +24,41 @@ QString colourName(StyleColour colour)
 void HtmlWriter::appendEscaped(QString &out, const QString &text)
 {
     const QString clean = ExportableText(text);
-    for (const QChar c : clean) {
-        switch (c.unicode()) {
+    const QChar *data = clean.constData();
+    const qsizetype size = clean.size();
+    qsizetype run = 0; // the start of the characters that stand as they are
+    for (qsizetype i = 0; i < size; ++i) {
+        QLatin1StringView replacement;
+        switch (data[i].unicode()) {
         case u'&':
-            out += QLatin1StringView("&amp;");
+            replacement = QLatin1StringView("&amp;");
             break;
         case u'<':
-            out += QLatin1StringView("&lt;");
+            replacement = QLatin1StringView("&lt;");
             break;
         case u'>':
-            out += QLatin1StringView("&gt;");
+            replacement = QLatin1StringView("&gt;");
             break;
         case u'"':
-            out += QLatin1StringView("&quot;");
+            replacement = QLatin1StringView("&quot;");
             break;
         case u'\'':
-            out += QLatin1StringView("&#39;");
+            replacement = QLatin1StringView("&#39;");
             break;
         case u'\t':
-            out += QLatin1StringView("<span class=\"tab\">\t</span>");
+            replacement = QLatin1StringView("<span class=\"tab\">\t</span>");
             break;
         case u'\n':
-            out += QLatin1StringView("<br>");
+            replacement = QLatin1StringView("<br>");
             break;
         default:
-            out += c;
+            continue;
         }
+        out.append(data + run, i - run);
+        out += replacement;
+        run = i + 1;
     }
+    out.append(data + run, size - run);
 }
 
 QString HtmlWriter::EMailLinkAddress(const QString &itemText)
@@ -139,7 +147,9 @@ void HtmlWriter::beginParagraph(const ParagraphStart &start)
         m_out += QLatin1StringView("<hr>\n");
         return;
     }
-    m_out += QStringLiteral("<p class=\"p%1\">").arg(qBound(0, start.style, ParagraphStyle::Count - 1));
+    m_out += QLatin1StringView("<p class=\"p");
+    AppendNumber(m_out, qBound(0, start.style, ParagraphStyle::Count - 1));
+    m_out += QLatin1StringView("\">");
 }
 
 void HtmlWriter::endParagraph(bool empty, bool)
@@ -154,34 +164,44 @@ void HtmlWriter::endParagraph(bool empty, bool)
 
 void HtmlWriter::writeText(const WorkAreaItem &item, const Link &link)
 {
-    QString href;
+    if (link.kind == Link::Kind::None) {
+        m_out += QLatin1StringView("<span class=\"t");
+        AppendNumber(m_out, item.style);
+        m_out += QLatin1StringView("\">");
+        appendEscaped(m_out, item.text);
+        m_out += QLatin1StringView("</span>");
+        return;
+    }
+    QString address; // the escaped link address of a file or web link, which may come to nothing
+    if (link.kind == Link::Kind::Address) {
+        const QString target = ExportFileLinkAddress(item.text);
+        if (target.isEmpty()) {
+            writeText(item, Link{});
+            return;
+        }
+        address.reserve(target.size());
+        appendEscaped(address, target);
+    }
+    m_out += QLatin1StringView("<a class=\"t");
+    AppendNumber(m_out, item.style);
+    m_out += QLatin1StringView("\" href=\"");
     switch (link.kind) {
     case Link::Kind::Section:
-        href = QLatin1StringView("#A") + QString::number(link.position);
+        m_out += QLatin1StringView("#A");
+        AppendNumber(m_out, link.position);
         break;
-    case Link::Kind::Address: {
-        const QString address = ExportFileLinkAddress(item.text);
-        if (!address.isEmpty()) {
-            href.reserve(address.size());
-            appendEscaped(href, address);
-        }
+    case Link::Kind::Address:
+        m_out += address;
         break;
-    }
     case Link::Kind::EMail:
-        href = EMailLinkAddress(item.text);
+        m_out += EMailLinkAddress(item.text);
         break;
     case Link::Kind::None:
         break;
     }
-    const QString style = QString::number(item.style);
-    if (href.isEmpty()) {
-        m_out += QLatin1StringView("<span class=\"t") + style + QLatin1StringView("\">");
-    } else {
-        m_out += QLatin1StringView("<a class=\"t") + style + QLatin1StringView("\" href=\"") + href +
-                 QLatin1StringView("\">");
-    }
+    m_out += QLatin1StringView("\">");
     appendEscaped(m_out, link.kind == Link::Kind::EMail ? MaskedEMailAddress(item.text) : item.text);
-    m_out += href.isEmpty() ? QLatin1StringView("</span>") : QLatin1StringView("</a>");
+    m_out += QLatin1StringView("</a>");
 }
 
 void HtmlWriter::writeTab(const WorkAreaItem &item)

@@ -84,9 +84,21 @@ void ScreenItemTarget::addPunctuation(QChar c)
         last->text += c;
 }
 
+void WorkAreaTarget::setDrain(int limit, Drain drain)
+{
+    m_drainLimit = limit;
+    m_drain = std::move(drain);
+}
+
 void WorkAreaTarget::addText(const QString &text, int style, int paragraph, LocationTag tag)
 {
     m_area.addText(text, style, paragraph, tag);
+    if (m_drain && m_area.size() >= m_drainLimit) {
+        WorkArea::Item last = m_area.takeLast();
+        m_drain(m_area);
+        m_area.clear();
+        m_area.addItem(std::move(last));
+    }
 }
 
 void WorkAreaTarget::addPunctuation(QChar c)

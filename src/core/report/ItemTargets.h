@@ -3,6 +3,8 @@
 #include "ReportSink.h"
 #include "WorkArea.h"
 
+#include <functional>
+
 namespace telvor {
 
 // A target that writes items into a work area of its own. What the screen and the work-area
@@ -50,12 +52,25 @@ private:
 // The hidden work area of printing and export (Print, HtmlExport, RtfExport, DocxExport): text is
 // added as it is, punctuation is an item of its own in the last item's style and tag, and on the
 // paginated targets each separator starts a new page.
+//
+// With a drain, the area is handed over whenever it holds limit items, all but its last text item
+// (which punctuation and appending may still change), and emptied, so that a section of any length
+// (the index of a common surname, a source cited everywhere) is never held whole. Tables are
+// written whole between two texts, so a drained area never ends inside one.
 class WorkAreaTarget final : public ItemTarget {
 public:
+    using Drain = std::function<void(const WorkArea &)>;
+
     explicit WorkAreaTarget(OutputTarget target) : ItemTarget(target) {}
+
+    void setDrain(int limit, Drain drain);
 
     void addText(const QString &text, int style, int paragraph, LocationTag tag) override;
     void addPunctuation(QChar c) override;
+
+private:
+    Drain m_drain;
+    int m_drainLimit = 0;
 };
 
 } // namespace telvor

@@ -25,9 +25,9 @@ QString paragraphProperties(const ParagraphStyleInfo &style)
 
 // A field's instruction text: "\" and quotes would end the argument; neither is in an address, but
 // the instruction is escaped as any text is.
-QString hyperlinkInstruction(const QString &argument, bool bookmark)
+QString hyperlinkInstruction(const QString &argument)
 {
-    QString instruction = bookmark ? QStringLiteral("HYPERLINK \\l \"") : QStringLiteral("HYPERLINK \"");
+    QString instruction = QStringLiteral("HYPERLINK \"");
     instruction += argument;
     instruction += u'"';
     QString out;
@@ -40,33 +40,45 @@ QString hyperlinkInstruction(const QString &argument, bool bookmark)
 void RtfWriter::appendEscaped(QString &out, const QString &text)
 {
     const QString clean = ExportableText(text);
-    for (const QChar c : clean) {
-        const char16_t u = c.unicode();
+    const QChar *data = clean.constData();
+    const qsizetype size = clean.size();
+    qsizetype run = 0; // the start of the characters that stand as they are
+    for (qsizetype i = 0; i < size; ++i) {
+        const char16_t u = data[i].unicode();
+        QLatin1StringView replacement;
         switch (u) {
         case u'\\':
-            out += QLatin1StringView("\\\\");
+            replacement = QLatin1StringView("\\\\");
             break;
         case u'{':
-            out += QLatin1StringView("\\{");
+            replacement = QLatin1StringView("\\{");
             break;
         case u'}':
-            out += QLatin1StringView("\\}");
+            replacement = QLatin1StringView("\\}");
             break;
         case u'\t':
-            out += QLatin1StringView("\\tab ");
+            replacement = QLatin1StringView("\\tab ");
             break;
         case u'\n':
-            out += QLatin1StringView("\\line ");
+            replacement = QLatin1StringView("\\line ");
             break;
         default:
-            if (u < 0x80) {
-                out += c;
-            } else {
-                // Surrogate pairs are written as two units, as RTF readers expect.
-                out += QLatin1StringView("\\u") + QString::number(qint16(u)) + u'?';
-            }
+            if (u < 0x80)
+                continue;
+            break;
+        }
+        out.append(data + run, i - run);
+        run = i + 1;
+        if (!replacement.isEmpty()) {
+            out += replacement;
+        } else {
+            // Surrogate pairs are written as two units, as RTF readers expect.
+            out += QLatin1StringView("\\u");
+            AppendNumber(out, qint16(u));
+            out += u'?';
         }
     }
+    out.append(data + run, size - run);
 }
 
 QString RtfWriter::runFormat(int style) const
@@ -94,8 +106,13 @@ void RtfWriter::appendHeader()
     for (int n = 0; n < TextStyle::Count; ++n)
         m_runFormats.push_back(runFormat(n));
     m_paragraphFormats.clear();
-    for (const ParagraphStyleInfo &style : paragraphStyleSheet())
+    m_paragraphStarts.clear();
+    const QString plainFont = QLatin1StringView("\\f0\\fs") + QString::number(textStyles()[TextStyle::Normal].pointSize * 2);
+    for (const ParagraphStyleInfo &style : paragraphStyleSheet()) {
         m_paragraphFormats.push_back(paragraphProperties(style));
+        m_paragraphStarts.push_back(QLatin1StringView("\\s") + QString::number(ParagraphStyleBase + int(m_paragraphStarts.size())) +
+                                    m_paragraphFormats.back() + plainFont);
+    }
 
     const int plainSize = textStyles()[TextStyle::Normal].pointSize * 2;
     m_out += QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 ");
@@ -148,8 +165,7 @@ void RtfWriter::beginParagraph(const ParagraphStart &start)
         // A rule is an empty paragraph with a bottom border, small enough to be a thin line.
         m_out += QLatin1StringView("\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4");
     } else {
-        m_out += QLatin1StringView("\\s") + QString::number(ParagraphStyleBase + style) + m_paragraphFormats[size_t(style)] +
-                 QLatin1StringView("\\f0\\fs") + QString::number(textStyles()[TextStyle::Normal].pointSize * 2);
+        m_out += m_paragraphStarts[size_t(style)];
     }
     if (start.pageBreakBefore)
         m_out += QLatin1StringView("\\pagebb");
@@ -169,35 +185,43 @@ void RtfWriter::endParagraph(bool, bool lastInCell)
 
 void RtfWriter::writeText(const WorkAreaItem &item, const Link &link)
 {
-    QString instruction;
+    bool field = true;
     switch (link.kind) {
     case Link::Kind::Section:
-        instruction = hyperlinkInstruction(u'A' + QString::number(link.position), true);
+        m_out += QLatin1StringView("{\\field{\\*\\fldinst{HYPERLINK \\\\l \"A");
+        AppendNumber(m_out, link.position);
+        m_out += QLatin1StringView("\"}}{\\fldrslt");
         break;
     case Link::Kind::Address: {
         const QString address = ExportFileLinkAddress(item.text);
-        if (!address.isEmpty())
-            instruction = hyperlinkInstruction(address, false);
+        field = !address.isEmpty();
+        if (field)
+            m_out += QLatin1StringView("{\\field{\\*\\fldinst{") + hyperlinkInstruction(address) +
+                     QLatin1StringView("}}{\\fldrslt");
         break;
     }
     case Link::Kind::EMail:
-        instruction = hyperlinkInstruction(ExportEMailLinkAddress(item.text), false);
+        m_out += QLatin1StringView("{\\field{\\*\\fldinst{") +
+                 hyperlinkInstruction(ExportEMailLinkAddress(item.text)) + QLatin1StringView("}}{\\fldrslt");
         break;
     case Link::Kind::None:
+        field = false;
         break;
     }
-    if (!instruction.isEmpty())
-        m_out += QLatin1StringView("{\\field{\\*\\fldinst{") + instruction + QLatin1StringView("}}{\\fldrslt");
-    m_out += QLatin1StringView("{") + m_runFormats[item.style] + u' ';
+    m_out += u'{';
+    m_out += m_runFormats[item.style];
+    m_out += u' ';
     appendEscaped(m_out, item.text);
     m_out += u'}';
-    if (!instruction.isEmpty())
+    if (field)
         m_out += QLatin1StringView("}}");
 }
 
 void RtfWriter::writeTab(const WorkAreaItem &item)
 {
-    m_out += QLatin1StringView("{") + m_runFormats[item.style] + QLatin1StringView("\\tab}");
+    m_out += u'{';
+    m_out += m_runFormats[item.style];
+    m_out += QLatin1StringView("\\tab}");
 }
 
 void RtfWriter::beginTable(const std::vector<int> &cellPercents)

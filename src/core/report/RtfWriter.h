@@ -41,6 +41,7 @@ private:
     std::vector<StyleColour> m_colours; // the colour table, 1-based in the file
     std::vector<QString> m_runFormats;  // per text style
     std::vector<QString> m_paragraphFormats;
+    std::vector<QString> m_paragraphStarts; // per paragraph style: its style number, properties and font
 };
 
 } // namespace telvor

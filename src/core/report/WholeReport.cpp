@@ -6,17 +6,30 @@
 
 namespace telvor {
 
+namespace {
+
+// The number of items a work area holds before they are handed on in the middle of a section.
+constexpr int SectionPartItems = 4096;
+
+} // namespace
+
 bool WriteWholeReport(ReportOutput &output, const SectionList &sections, OutputTarget target,
                       const SectionWriterFunction &writeSection, const std::function<bool(const WorkArea &)> &take,
                       const std::function<bool()> &keepGoing)
 {
     WorkAreaTarget workArea(target);
+    bool written = true;
+    // A long section goes out in parts as it is written; after a failed part the rest of the
+    // section is dropped.
+    workArea.setDrain(SectionPartItems, [&take, &written](const WorkArea &part) {
+        if (written)
+            written = take(part);
+    });
     const ReportOutput::TargetScope scope = output.useTarget(workArea);
     const bool exporting = target != OutputTarget::Print;
     LocationList &locations = output.locations();
     const int locationsBefore = locations.size();
-    bool written = true;
-    for (int position = 0; position < sections.size(); ++position) {
+    for (int position = 0; position < sections.size() && written; ++position) {
         if (keepGoing && !keepGoing()) {
             written = false;
             break;
@@ -25,10 +38,8 @@ bool WriteWholeReport(ReportOutput &output, const SectionList &sections, OutputT
         if (exporting)
             workArea.area().addAnchor(u'A' + QString::number(position));
         writeSection(sections.at(position));
-        if (!take(workArea.area())) {
-            written = false;
-            break;
-        }
+        if (written)
+            written = take(workArea.area());
         locations.truncate(locationsBefore);
     }
     workArea.area().clear();

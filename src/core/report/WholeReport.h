@@ -19,8 +19,9 @@ using SectionWriterFunction = std::function<void(const QString &sectionId)>;
 
 // Writes every section of the list once, in order, into a work area of the target: before each
 // section the named anchor "A" + its position (for the exports), then the section; separators start
-// a new page where the target is paginated. Each section's work area is handed to take and emptied,
-// so the report is never held whole. The location records the sections append are dropped after
+// a new page where the target is paginated. Each section's work area is handed to take and emptied
+// (a long section in several parts as it is written), so the report is never held whole, nor any
+// one section. The location records the sections append are dropped after
 // take has had them: take resolves the links it needs while it has the area. The output writes to
 // the screen again afterwards. False when take fails or keepGoing (asked before every section)
 // says stop.

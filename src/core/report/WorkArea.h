@@ -59,6 +59,16 @@ public:
     void addAnchor(const QString &name);
     void addPageBreak();
 
+    // Appends an item as it is.
+    void addItem(Item item) { m_items.push_back(std::move(item)); }
+    // Removes the last item (the area must not be empty) and returns it.
+    Item takeLast()
+    {
+        Item last = std::move(m_items.back());
+        m_items.pop_back();
+        return last;
+    }
+
     // The last item when it is a text item, else nullptr.
     Item *lastTextItem();
     const Item *lastTextItem() const;
