@@ -35,6 +35,9 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
             }
         }
     }
+    // The lists stay for the whole report: without the room they grew.
+    for (NameIndexDataRec *entry : std::as_const(entries))
+        entry->XRefList.squeeze();
 }
 
 } // namespace telvor

@@ -79,14 +79,28 @@ QString FamilySectionId(const ReportSectionRec &section)
 
 QString LineNumber(const ReportIndiRec &line)
 {
-    const QString sectionId = line.ReportSection ? line.ReportSection->SectionID : QString();
-    return sectionId + QString::number(line.DesNum);
+    // Made to size: a report holds one of these for every line, and writes many more.
+    const QString number = QString::number(line.DesNum);
+    if (!line.ReportSection)
+        return number;
+    const QString &sectionId = line.ReportSection->SectionID;
+    QString text;
+    text.reserve(sectionId.size() + number.size());
+    text += sectionId;
+    text += number;
+    return text;
 }
 
 QString LineSectionId(const ReportIndiRec &line)
 {
     const QString key = line.Loc ? line.Loc->IndiKey : QString();
-    return line.PrimaryRef ? u'I' + key : u'I' + key + LineNumber(line);
+    const QString number = line.PrimaryRef ? QString() : LineNumber(line);
+    QString id;
+    id.reserve(1 + key.size() + number.size());
+    id += u'I';
+    id += key;
+    id += number;
+    return id;
 }
 
 QStringView PersonKeyOfSectionId(QStringView sectionId)

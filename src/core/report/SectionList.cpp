@@ -6,9 +6,14 @@ SectionList::SectionList() { m_records.reserve(SectionRecordCapacity); }
 
 void SectionList::append(const QString &sectionId)
 {
-    if (!m_positions.contains(sectionId))
-        m_positions.insert(sectionId, int(m_ids.size()));
-    m_ids.push_back(sectionId);
+    // The ids stay for the whole report, one for each of its lines: kept without the room to grow
+    // that building them may have left.
+    QString id = sectionId;
+    if (id.capacity() > id.size())
+        id.squeeze();
+    if (!m_positions.contains(id))
+        m_positions.insert(id, int(m_ids.size()));
+    m_ids.push_back(std::move(id));
 }
 
 void SectionList::reserve(int count)

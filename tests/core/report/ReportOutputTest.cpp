@@ -427,3 +427,28 @@ TEST(ReportOutput, AWorkAreaStreamsOneSectionAtATime)
     out.AppendToLastItem(s("x"));
     EXPECT_TRUE(html.area().isEmpty());
 }
+
+TEST(ReportOutput, AWorkAreaWithADrainHandsOnALongSectionInParts)
+{
+    test::MapTextSource texts;
+    ReportOutput out(texts);
+    WorkAreaTarget rtf(OutputTarget::RtfExport);
+    QStringList parts;
+    rtf.setDrain(3, [&parts](const WorkArea &area) { parts << dump(area); });
+    const auto scope = out.useTarget(rtf);
+    out.BeginLocation(s("S"));
+    out.AddText(s("a"), TextStyle::Normal, ParagraphStyle::FirstLevel);
+    out.AddText(s("b"), TextStyle::Normal);
+    out.AddText(s("c"), TextStyle::Normal); // three items: a and b go on, c stays
+    out.AddPunctuation(u'.');               // and can still be ended
+    out.AppendToLastItem(s("!"));
+    out.AddGenerationRule(s("label"), 1); // a table goes on whole, never split between parts
+    out.AddText(s("d"), TextStyle::Normal);
+    out.AddText(s("e"), TextStyle::Normal);
+    parts << dump(rtf.area());
+    ASSERT_EQ(parts.size(), 3);
+    EXPECT_EQ(parts[0], s("P1:0'a'@0 0'b'@0"));
+    EXPECT_TRUE(parts[1].startsWith(s("0'c'@0 0'.!'@0 P0:0''@0 <table>@0"))) << parts[1].toStdString();
+    EXPECT_TRUE(parts[1].endsWith(s("</table>"))) << parts[1].toStdString();
+    EXPECT_EQ(parts[2], s("0'd'@0 0'e'@0"));
+}
