@@ -18,14 +18,15 @@ if [ -d "$corpus" ]; then
   [ -n "$largest" ] && files+=("$largest")
 fi
 
-# Seconds and peak resident kilobytes of one command.
+# Seconds, peak resident kilobytes and processor seconds (user and system) of one command. On a
+# machine shared with other work the processor seconds compare better than the wall-clock ones.
 measure() {
   local report start end
   report=$(mktemp)
   start=$(date +%s.%N)
-  /usr/bin/time -f '%M' -o "$report" "$@" >/dev/null 2>&1
+  /usr/bin/time -f '%M %U %S' -o "$report" "$@" >/dev/null 2>&1
   end=$(date +%s.%N)
-  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(tail -1 "$report")"
+  echo "$(awk -v a="$start" -v b="$end" 'BEGIN { printf "%.3f", b - a }') $(tail -1 "$report" | awk '{ printf "%s %.2f", $1, $2 + $3 }')"
   rm -f "$report"
 }
 
@@ -45,7 +46,7 @@ for file in "${files[@]}"; do
   echo
   echo "== $(basename "$file") ($mb MB)"
   printf '%-14s %9s %10s %10s %9s\n' "" "seconds" "MB/s" "peak MB" "x file"
-  read -r secs kb <<<"$(measure wc -l "$file")"
+  read -r secs kb _ <<<"$(measure wc -l "$file")"
   awk -v s="$secs" -v k="$kb" -v b="$bytes" -v n="wc -l" \
     'BEGIN { printf "%-14s %9.3f %10.0f %10.1f %9.2f\n", n, s, (s > 0 ? b / 1e6 / s : 0), k / 1024, k * 1024 / b }'
   for filter in BM_LineReader BM_LoadIntoModel; do
@@ -61,23 +62,35 @@ cli="$build/src/cli/telvor-cli"
 if [ -x "$cli" ]; then
   echo
   echo "== report of $(basename "$generated")"
-  printf '%-14s %9s %10s %9s %9s\n' "" "seconds" "peak MB" "x time" "x memory"
-  read -r csecs ckb <<<"$(measure "$cli" check "$generated")"
-  awk -v s="$csecs" -v k="$ckb" 'BEGIN { printf "%-14s %9.3f %10.1f\n", "check", s, k / 1024 }'
-  # The exports: HTML and RTF within 5 times the time of check, DOCX within 8, each under 1.5 times its memory.
+  printf '%-14s %9s %10s %9s %9s %9s %9s\n' "" "seconds" "peak MB" "x time" "x memory" "cpu s" "x cpu"
+  read -r csecs ckb ccpu <<<"$(measure "$cli" check "$generated")"
+  awk -v s="$csecs" -v k="$ckb" -v c="$ccpu" 'BEGIN { printf "%-14s %9.3f %10.1f %9s %9s %9.2f\n", "check", s, k / 1024, "", "", c }'
+  # The text report within 3 times the time of check; the exports: HTML and RTF within 5 times, DOCX
+  # within 8, each under 1.5 times its memory.
   for format in txt html rtf docx; do
-    read -r rsecs rkb <<<"$(measure "$cli" report --format "$format" -o "bench-data/report.$format" "$generated")"
-    awk -v s="$rsecs" -v k="$rkb" -v cs="$csecs" -v ck="$ckb" -v n="report $format" \
-      'BEGIN { printf "%-14s %9.3f %10.1f %9.2f %9.2f\n", n, s, k / 1024, s / cs, k / ck }'
+    read -r rsecs rkb rcpu <<<"$(measure "$cli" report --format "$format" -o "bench-data/report.$format" "$generated")"
+    awk -v s="$rsecs" -v k="$rkb" -v c="$rcpu" -v cs="$csecs" -v ck="$ckb" -v cc="$ccpu" -v n="report $format" \
+      'BEGIN { printf "%-14s %9.3f %10.1f %9.2f %9.2f %9.2f %9.2f\n", n, s, k / 1024, s / cs, k / ck, c, c / cc }'
     rm -f "bench-data/report.$format"
   done
+  # Where the text report's time goes (percent of the whole, load included): person entries, record
+  # sections with their reference lists, the name index, the reference analysis and the outline.
+  if "$build/bench/telvor_bench" --benchmark_list_tests | grep -q '^BM_ReportText'; then
+    TELVOR_BENCH_FILE="$generated" "$build/bench/telvor_bench" --benchmark_filter='^BM_ReportText' \
+      --benchmark_format=csv 2>/dev/null | awk -F, '
+        NR == 1 { for (i = 1; i <= NF; i++) { gsub(/"/, "", $i); col[$i] = i }; next }
+        { printf "%-14s persons %.1f%%, records %.1f%%, name index %.1f%%, reference analysis %.1f%%, outline %.1f%%\n",
+                 "txt shares", $col["persons_pct"], $col["records_pct"], $col["index_pct"], $col["analysis_pct"],
+                 $col["outline_pct"] }'
+  fi
   # A real file of the corpus saved as HTML (under a second), load included.
   queen=$( [ -d "$corpus" ] && find "$corpus" -type f -iname '*queen*.ged' | head -1 || true)
   if [ -n "$queen" ]; then
     scratch=$(mktemp -d)
     cp "$queen" "$scratch/Queen.ged"
-    read -r qsecs qkb <<<"$(measure "$cli" report --format html -o "$scratch/Queen.htm" "$scratch/Queen.ged")"
-    awk -v s="$qsecs" -v k="$qkb" 'BEGIN { printf "%-14s %9.3f %10.1f\n", "Queen.ged html", s, k / 1024 }'
+    read -r qsecs qkb qcpu <<<"$(measure "$cli" report --format html -o "$scratch/Queen.htm" "$scratch/Queen.ged")"
+    awk -v s="$qsecs" -v k="$qkb" -v c="$qcpu" \
+      'BEGIN { printf "%-14s %9.3f %10.1f %9s %9s %9.2f\n", "Queen.ged html", s, k / 1024, "", "", c }'
     rm -rf "$scratch"
   fi
 fi
