@@ -19,6 +19,8 @@
 #include <QRegularExpression>
 #include <QSaveFile>
 
+#include <algorithm>
+
 namespace telvor::cli {
 
 namespace {
@@ -148,13 +150,14 @@ public:
     {
         if (text.isEmpty())
             return;
-        QString lines = text;
-        qsizetype from = 0;
+        QStringView lines(text);
         if (!m_started && lines.front() == QChar(FindBufferTarget::ParagraphMark))
-            from = 1; // the first paragraph needs no line break before it
+            lines = lines.sliced(1); // the first paragraph needs no line break before it
         m_started = true;
-        lines.replace(QChar(FindBufferTarget::ParagraphMark), u'\n');
-        m_file.write(QStringView(lines).mid(from).toUtf8());
+        // The mark is one byte in UTF-8, replaced there without copying the text first.
+        QByteArray bytes = lines.toUtf8();
+        std::replace(bytes.begin(), bytes.end(), char(FindBufferTarget::ParagraphMark), '\n');
+        m_file.write(bytes);
     }
     void finish()
     {

@@ -22,12 +22,18 @@ ReportIndiRec *SectionLabels::FindReportLine(const QString &sectionId) const
 {
     if (!sectionId.startsWith(u'I'))
         return nullptr;
-    Indi *person = m_model.FindPerson(PersonKeyOfSectionId(sectionId).toString());
+    const QStringView key = PersonKeyOfSectionId(sectionId);
+    Indi *person = m_model.FindPerson(key.toString());
     if (!person)
         return nullptr;
-    for (ReportIndiRec *line : person->NextReportIndi)
-        if (line && LineSectionId(*line) == sectionId)
+    // A primary line's id is "I" and the key alone; any other line's has its number after it.
+    const QStringView number = QStringView(sectionId).sliced(1 + key.size());
+    for (ReportIndiRec *line : person->NextReportIndi) {
+        if (!line || line->PrimaryRef != number.isEmpty() || line->Loc != person)
+            continue;
+        if (number.isEmpty() || number == LineNumber(*line))
             return line;
+    }
     return nullptr;
 }
 
