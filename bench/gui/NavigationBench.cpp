@@ -29,7 +29,7 @@ class SilentDialogs final : public gui::UserDialogs {
 public:
     gui::Answer question(const QString &, bool) override { return gui::Answer::Yes; }
     gui::Answer warning(const QString &) override { return gui::Answer::Yes; }
-    void information(const QString &text) override { last = text; }
+    void information(const QString &text, const QString &) override { last = text; }
     QStringList openFiles(const QString &, const QString &, const QString &) override { return {}; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }

@@ -35,7 +35,7 @@ class NoDialogs final : public telvor::gui::UserDialogs {
 public:
     telvor::gui::Answer question(const QString &, bool) override { return telvor::gui::Answer::Yes; }
     telvor::gui::Answer warning(const QString &) override { return telvor::gui::Answer::No; }
-    void information(const QString &) override {}
+    void information(const QString &, const QString &) override {}
     QStringList openFiles(const QString &, const QString &, const QString &) override { return {}; }
     QString openFile(const QString &, const QString &, const QString &) override { return {}; }
     QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }

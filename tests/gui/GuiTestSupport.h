@@ -45,6 +45,7 @@ public:
     QList<gui::Answer> answers;     // taken in order; Yes when the script has run out
     QStringList filesToOpen;        // what the open dialogs return
     QString fileToSave;
+    QStringList titles;             // the titles of messages that have their own
 
     gui::Answer question(const QString &text, bool withCancel) override
     {
@@ -52,7 +53,12 @@ public:
         return answers.isEmpty() ? gui::Answer::Yes : answers.takeFirst();
     }
     gui::Answer warning(const QString &text) override { return question(text, false); }
-    void information(const QString &text) override { asked.append(QStringLiteral("info: ") + text); }
+    void information(const QString &text, const QString &title) override
+    {
+        asked.append(QStringLiteral("info: ") + text);
+        if (!title.isEmpty())
+            titles.append(title);
+    }
     QStringList openFiles(const QString &title, const QString &, const QString &) override
     {
         asked.append(QStringLiteral("dialog: ") + title);

@@ -20,6 +20,7 @@ namespace telvor::gui {
 namespace {
 
 constexpr int MaxFindHistory = 10;
+const QString SearchCompleteTitle = QStringLiteral("Search complete");
 constexpr int ProgressIntervalMs = 250;
 // A report has hundreds of thousands of sections: window events are let through at most this
 // often (in milliseconds), which keeps the window and Stop as responsive as every section would.
@@ -32,6 +33,27 @@ QString documentText(const QTextDocument &document)
     text.replace(QChar(QChar::ParagraphSeparator), QChar(FindBufferTarget::ParagraphMark));
     return text;
 }
+
+// Holds the painting of a widget off until resumed or destroyed.
+class SuspendedUpdates {
+public:
+    explicit SuspendedUpdates(QWidget &widget) : m_widget(widget), m_wasEnabled(widget.updatesEnabled())
+    {
+        m_widget.setUpdatesEnabled(false);
+    }
+    ~SuspendedUpdates() { resume(); }
+    SuspendedUpdates(const SuspendedUpdates &) = delete;
+    SuspendedUpdates &operator=(const SuspendedUpdates &) = delete;
+    void resume()
+    {
+        if (m_wasEnabled && !m_widget.updatesEnabled())
+            m_widget.setUpdatesEnabled(true);
+    }
+
+private:
+    QWidget &m_widget;
+    bool m_wasEnabled;
+};
 
 } // namespace
 
@@ -180,6 +202,8 @@ bool FindCommands::find(const QString &text, const FindOptions &options)
         return false;
     UpdateFindHistoryList(m_history, text);
     UpdateFindHistoryMenus();
+    // The report is drawn once, where the search ends, not at every section it passes.
+    SuspendedUpdates suspended(m_view);
     if (findOnScreen(text, options))
         return true;
 
@@ -221,8 +245,9 @@ bool FindCommands::find(const QString &text, const FindOptions &options)
         if (m_status)
             m_status(QString());
         if (result.stopped) {
+            suspended.resume();
             if (m_inform)
-                m_inform(QStringLiteral("Search interrupted"));
+                m_inform(QStringLiteral("Search interrupted"), SearchCompleteTitle);
             m_view.textEdit()->setTextCursor(before);
             return false;
         }
@@ -233,9 +258,11 @@ bool FindCommands::find(const QString &text, const FindOptions &options)
             m_view.MoveRVScrollbar();
         }
     }
+    suspended.resume();
     if (!found && m_inform)
         m_inform(QStringLiteral("Search string \"") + text + QStringLiteral("\" not found") +
-                 (options.down ? QString() : QStringLiteral("\n\n(searching up)")));
+                     (options.down ? QString() : QStringLiteral("\n\n(searching up)")),
+                 SearchCompleteTitle);
     return found;
 }
 

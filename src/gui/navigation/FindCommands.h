@@ -32,9 +32,9 @@ class FindCommands : public QObject {
 public:
     FindCommands(ReportView &view, QWidget *owner);
 
-    // Messages to the user ("not found", "interrupted"); the status line; what a section is called
+    // Messages to the user ("not found", "interrupted", with their box title); the status line; what a section is called
     // in the progress text; and what runs after each section (window events, tests).
-    void setInform(std::function<void(const QString &text)> inform) { m_inform = std::move(inform); }
+    void setInform(std::function<void(const QString &text, const QString &title)> inform) { m_inform = std::move(inform); }
     void setStatus(std::function<void(const QString &text)> status) { m_status = std::move(status); }
     void setCaptionFunction(std::function<QString(const QString &sectionId)> caption) { m_caption = std::move(caption); }
     void setSectionHook(std::function<void()> hook) { m_sectionHook = std::move(hook); }
@@ -74,7 +74,7 @@ private:
     QAction *m_findPrev;
     QMenu *m_historyMenu;
     QStringList m_history;
-    std::function<void(const QString &)> m_inform;
+    std::function<void(const QString &, const QString &)> m_inform;
     std::function<void(const QString &)> m_status;
     std::function<QString(const QString &)> m_caption;
     std::function<void()> m_sectionHook;

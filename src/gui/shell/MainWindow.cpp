@@ -913,6 +913,7 @@ void MainWindow::restoreUserSettings()
     m_allTags = m_settings.allTags();
     m_report->output().setAllTags(m_allTags);
     action(QStringLiteral("allTags"))->setChecked(m_settings.allTagsChecked());
+    m_navigation->restoreUserSettings(m_settings);
 
     // The saved place, made to fit the desktop: no wider or taller, its right and bottom edges on it.
     const QRect saved = m_settings.windowRect();
@@ -935,6 +936,7 @@ void MainWindow::saveUserSettings()
 {
     m_settings.saveWindow(geometry(), isMinimized() ? 1 : isMaximized() ? 2 : 0);
     m_settings.saveTagMode(m_allTags, action(QStringLiteral("allTags"))->isChecked());
+    m_navigation->saveUserSettings(m_settings);
     m_settings.settings()->sync();
 }
 

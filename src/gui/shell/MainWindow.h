@@ -117,7 +117,7 @@ private:
     void runReportProcessing() override { runProcessing(); }
     void showFamiliesForApply() override;
     void instantOrganized() override;
-    void inform(const QString &text) override { m_dialogs->information(text); }
+    void inform(const QString &text, const QString &title) override { m_dialogs->information(text, title); }
     void setStatus(const QString &text) override { setStatusText(text); }
     QAction *windowAction(const QString &name) const override { return action(name); }
 

@@ -3,6 +3,7 @@
 #include "finder/LocationCaption.h"
 #include "navigation/CommandAction.h"
 #include "navigation/FindCommands.h"
+#include "navigation/FindDialog.h"
 #include "navigation/NavigationCommands.h"
 #include "organize/OrganizeState.h"
 #include "process/InstantOrganize.h"
@@ -16,9 +17,12 @@
 #include "report/SectionList.h"
 #include "texts/TextSource.h"
 #include "tree/ContentsTreeView.h"
+#include "UserSettings.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMainWindow>
 #include <QMenu>
 #include <QStyle>
@@ -27,7 +31,9 @@ namespace telvor::gui {
 
 namespace {
 
+// The tree's width at the left when none was saved: at start-up, and when a tiling command moves it.
 constexpr int TreeWidth = 268;
+constexpr int TilingTreeWidth = 200;
 constexpr int TreeHeight = 120;
 constexpr int TreeMinimum = 100;
 
@@ -58,7 +64,7 @@ ReportNavigation::ReportNavigation(NavigationHost &host, ReportView &view, QMain
     const auto caption = [this](const QString &id) { return locationCaption(id); };
     m_navigation->setCaptionFunction(caption);
     m_find->setCaptionFunction(caption);
-    m_find->setInform([this](const QString &text) { m_host.inform(text); });
+    m_find->setInform([this](const QString &text, const QString &title) { m_host.inform(text, title); });
     m_find->setStatus([this](const QString &text) { m_host.setStatus(text); });
     const TextSource &texts = m_host.reportTexts();
     m_tree->contents().setShowCounts([&texts] { return texts.isCustomTextPrinted(QStringLiteral("~XTVCOU")); });
@@ -358,21 +364,71 @@ void ReportNavigation::FindinTreeviewClick()
     m_tree->focusPosition(position);
 }
 
+bool ReportNavigation::treeOnTop() const { return m_window.dockWidgetArea(m_dock) == Qt::TopDockWidgetArea; }
+
+void ReportNavigation::placeTree(bool onTop, int size)
+{
+    if (treeOnTop() != onTop) {
+        m_window.removeDockWidget(m_dock);
+        m_window.addDockWidget(onTop ? Qt::TopDockWidgetArea : Qt::LeftDockWidgetArea, m_dock);
+        m_dock->show();
+    }
+    m_window.resizeDocks({m_dock}, {std::max(size, TreeMinimum)}, onTop ? Qt::Vertical : Qt::Horizontal);
+    // The sizes hold at once, not only after the next pass of the window's events.
+    if (QLayout *layout = m_window.layout())
+        layout->activate();
+}
+
 void ReportNavigation::tile(bool leftAndRight)
 {
-    const Qt::DockWidgetArea area = leftAndRight ? Qt::LeftDockWidgetArea : Qt::TopDockWidgetArea;
-    if (m_window.dockWidgetArea(m_dock) == area)
+    if (treeOnTop() != leftAndRight)
         return;
+    // The size the tree leaves behind is the one it gets when it comes back to this side.
+    QApplication::setOverrideCursor(Qt::WaitCursor);
     m_window.setUpdatesEnabled(false);
-    m_window.removeDockWidget(m_dock);
-    m_window.addDockWidget(area, m_dock);
-    m_dock->show();
-    if (leftAndRight)
-        m_window.resizeDocks({m_dock}, {TreeWidth}, Qt::Horizontal);
-    else
-        m_window.resizeDocks({m_dock}, {TreeHeight}, Qt::Vertical);
+    int size = leftAndRight ? TilingTreeWidth : TreeHeight;
+    if (m_settings) {
+        if (leftAndRight) {
+            m_settings->saveTreeHeight(m_dock->height());
+            size = m_settings->treeWidth(TilingTreeWidth);
+        } else {
+            m_settings->saveTreeWidth(m_dock->width());
+            size = m_settings->treeHeight();
+        }
+    }
+    placeTree(!leftAndRight, size);
     m_window.setUpdatesEnabled(true);
+    QApplication::restoreOverrideCursor();
     updateCommandStates();
+}
+
+// ---- The user's settings -------------------------------------------------------------------------------
+
+void ReportNavigation::restoreUserSettings(UserSettings &settings)
+{
+    m_settings = &settings;
+    const bool onTop = settings.treeOnTop();
+    placeTree(onTop, onTop ? settings.treeHeight() : settings.treeWidth(TreeWidth));
+    m_find->setHistory(settings.findHistory());
+    const QPoint at = settings.findPosition();
+    if (at != QPoint(-1, -1))
+        m_find->dialog()->move(at);
+    updateCommandStates();
+}
+
+void ReportNavigation::saveUserSettings(UserSettings &settings) const
+{
+    const bool onTop = treeOnTop();
+    settings.saveTreeOnTop(onTop);
+    if (onTop)
+        settings.saveTreeHeight(m_dock->height());
+    else
+        settings.saveTreeWidth(m_dock->width());
+    // A dialog never shown nor placed has no place of its own to keep.
+    const QWidget *dialog = m_find->dialog();
+    if (dialog->testAttribute(Qt::WA_Moved) || dialog->testAttribute(Qt::WA_WState_ExplicitShowHide))
+        settings.saveFindPosition(dialog->pos());
+    settings.saveFindHistory(m_find->history());
 }
 
 } // namespace telvor::gui

@@ -22,6 +22,7 @@ class ContentsTreeView;
 class FindCommands;
 class NavigationCommands;
 class ReportView;
+class UserSettings;
 
 // What the navigation needs of the window it serves.
 class NavigationHost {
@@ -41,7 +42,8 @@ public:
     // Instant Organize has rebuilt the report; the organize file (when one is open) keeps the
     // instant organize history and nothing else of the pending edits.
     virtual void instantOrganized() = 0;
-    virtual void inform(const QString &text) = 0;
+    // A message box; the window's own title unless one is given.
+    virtual void inform(const QString &text, const QString &title = QString()) = 0;
     virtual void setStatus(const QString &text) = 0;
     // A command of the window by object name (for the report's context menu), or null.
     virtual QAction *windowAction(const QString &name) const = 0;
@@ -66,6 +68,11 @@ public:
     void saveHistories();
     void restoreHistories();
     void updateCommandStates();
+    // The user's settings of the navigation: where the tree sits and its size, the find dialog's
+    // place and the find history. Restoring also makes the tiling commands keep the tree's sizes
+    // there; the settings must outlive the navigation.
+    void restoreUserSettings(UserSettings &settings);
+    void saveUserSettings(UserSettings &settings) const;
 
     // Menus for the window's menu bar and toolbar.
     QMenu *instantOrgHistoryMenu() const { return m_instantMenu; }
@@ -96,6 +103,8 @@ private:
     QString idAtCaret(bool linkTarget) const;
     void UpdateInstantOrgHistory();
     void runInstantOrganize(const QString &id);
+    bool treeOnTop() const;
+    void placeTree(bool onTop, int size);
 
     NavigationHost &m_host;
     ReportView &m_view;
@@ -106,6 +115,7 @@ private:
     QDockWidget *m_dock;
     QMenu *m_instantMenu;
     QMenu *m_contextMenu = nullptr;
+    UserSettings *m_settings = nullptr;
     InstantOrganizeHistory m_instantHistory;
     QString m_selectedId;
     QString m_selectedCaption;

@@ -33,7 +33,10 @@ Answer StandardDialogs::warning(const QString &text)
     return fromButton(QMessageBox::warning(m_parent, title(), text, QMessageBox::Yes | QMessageBox::No, QMessageBox::Yes));
 }
 
-void StandardDialogs::information(const QString &text) { QMessageBox::information(m_parent, title(), text); }
+void StandardDialogs::information(const QString &text, const QString &boxTitle)
+{
+    QMessageBox::information(m_parent, boxTitle.isEmpty() ? title() : boxTitle, text);
+}
 
 QStringList StandardDialogs::openFiles(const QString &caption, const QString &filter, const QString &folder)
 {

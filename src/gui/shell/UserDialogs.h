@@ -21,7 +21,8 @@ public:
     virtual Answer question(const QString &text, bool withCancel = false) = 0;
     // A Yes/No warning (the driver's "Cannot find" question).
     virtual Answer warning(const QString &text) = 0;
-    virtual void information(const QString &text) = 0;
+    // A message; the program's own title unless one is given.
+    virtual void information(const QString &text, const QString &title = QString()) = 0;
     // Files that exist; empty when cancelled.
     virtual QStringList openFiles(const QString &title, const QString &filter, const QString &folder) = 0;
     virtual QString openFile(const QString &title, const QString &filter, const QString &folder) = 0;
@@ -37,7 +38,7 @@ public:
 
     Answer question(const QString &text, bool withCancel) override;
     Answer warning(const QString &text) override;
-    void information(const QString &text) override;
+    void information(const QString &text, const QString &title) override;
     QStringList openFiles(const QString &title, const QString &filter, const QString &folder) override;
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &defaultSuffix,

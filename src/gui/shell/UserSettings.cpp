@@ -4,6 +4,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <algorithm>
+
 namespace telvor::gui {
 
 namespace {
@@ -12,6 +14,16 @@ const QString View = QStringLiteral("View");
 const QString Toolbar = QStringLiteral("Toolbar");
 const QString File = QStringLiteral("File");
 const QString RecentFiles = QStringLiteral("RecentFiles");
+const QString FindHistory = QStringLiteral("FindHistory");
+
+// A list kept as Name+1, Name+2, … in order: read until the first missing value.
+QStringList readNumbered(const TElIniFile &store, const QString &section, const QString &name)
+{
+    QStringList values;
+    for (int n = 1; store.ValueExists(section, name + QString::number(n)); ++n)
+        values.append(store.ReadString(section, name + QString::number(n)));
+    return values;
+}
 
 } // namespace
 
@@ -45,6 +57,41 @@ void UserSettings::saveWindow(const QRect &rect, int state)
     m_store.WriteInteger(View, QStringLiteral("NormHeight"), rect.height());
 }
 
+bool UserSettings::treeOnTop() const { return m_store.ReadInteger(View, QStringLiteral("TBorLR"), 2) == 1; }
+
+void UserSettings::saveTreeOnTop(bool onTop) { m_store.WriteInteger(View, QStringLiteral("TBorLR"), onTop ? 1 : 2); }
+
+int UserSettings::treeHeight() const { return m_store.ReadInteger(View, QStringLiteral("TBTreeHeight"), 120); }
+
+void UserSettings::saveTreeHeight(int height) { m_store.WriteInteger(View, QStringLiteral("TBTreeHeight"), height); }
+
+int UserSettings::treeWidth(int defaultWidth) const
+{
+    return m_store.ReadInteger(View, QStringLiteral("LRTreeWidth"), defaultWidth);
+}
+
+void UserSettings::saveTreeWidth(int width) { m_store.WriteInteger(View, QStringLiteral("LRTreeWidth"), width); }
+
+QPoint UserSettings::findPosition() const
+{
+    return {m_store.ReadInteger(View, QStringLiteral("FindLeft"), -1), m_store.ReadInteger(View, QStringLiteral("FindTop"), -1)};
+}
+
+void UserSettings::saveFindPosition(const QPoint &at)
+{
+    m_store.WriteInteger(View, QStringLiteral("FindLeft"), at.x());
+    m_store.WriteInteger(View, QStringLiteral("FindTop"), at.y());
+}
+
+QStringList UserSettings::findHistory() const { return readNumbered(m_store, FindHistory, QStringLiteral("String")); }
+
+void UserSettings::saveFindHistory(const QStringList &newestFirst)
+{
+    m_store.EraseSection(FindHistory);
+    for (qsizetype i = 0; i < newestFirst.size(); ++i)
+        m_store.WriteString(FindHistory, QStringLiteral("String") + QString::number(i + 1), newestFirst[i]);
+}
+
 bool UserSettings::allTags() const { return m_store.ReadBool(View, QStringLiteral("Numbering"), true); }
 
 bool UserSettings::allTagsChecked() const { return m_store.ReadBool(Toolbar, QStringLiteral("AllTagsChecked"), true); }
@@ -67,9 +114,8 @@ void UserSettings::saveOpenSaveDir(const QString &folder) { m_store.WriteString(
 
 QStringList UserSettings::recentFiles() const
 {
-    QStringList newestFirst;
-    for (int n = 1; m_store.ValueExists(RecentFiles, QStringLiteral("File") + QString::number(n)); ++n)
-        newestFirst.prepend(m_store.ReadString(RecentFiles, QStringLiteral("File") + QString::number(n)));
+    QStringList newestFirst = readNumbered(m_store, RecentFiles, QStringLiteral("File"));
+    std::reverse(newestFirst.begin(), newestFirst.end());
     return newestFirst;
 }
 

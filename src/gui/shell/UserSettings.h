@@ -2,6 +2,7 @@
 
 #include "organize/SettingsStore.h"
 
+#include <QPoint>
 #include <QRect>
 #include <QStringList>
 
@@ -13,7 +14,8 @@ namespace telvor::gui {
 
 // The user's own settings, kept between runs under the key "\Software\Telvor" of the settings
 // store in registry mode (the platform's native settings of the user "Telvor"): where the window
-// was, the tag mode, the dialogs' folder and the recent files. A missing value reads as its default.
+// was, where the contents tree sits, the tag mode, the dialogs' folder, the recent files, and the
+// find dialog's place and history. A missing value reads as its default.
 //
 // Ownership: it shares the platform settings object with any store that is switched to registry
 // mode through `settings()` (the organize state kept at exit).
@@ -33,6 +35,24 @@ public:
     int windowState() const;
     bool hasWindowState() const;
     void saveWindow(const QRect &rect, int state);
+
+    // Where the contents tree sits ("\View"): above the report ("TBorLR" 1) or at its left (any
+    // other value, 2 by default), with the height it has above ("TBTreeHeight") and the width it has
+    // at the left ("LRTreeWidth"; the default differs between start-up and the tiling commands).
+    bool treeOnTop() const;
+    void saveTreeOnTop(bool onTop);
+    int treeHeight() const;
+    void saveTreeHeight(int height);
+    int treeWidth(int defaultWidth) const;
+    void saveTreeWidth(int width);
+
+    // Where the find dialog was ("\View" "FindLeft", "FindTop"); (−1, −1) when never placed.
+    QPoint findPosition() const;
+    void saveFindPosition(const QPoint &at);
+
+    // The find history, newest first ("\FindHistory" "String"+n, the newest with n = 1).
+    QStringList findHistory() const;
+    void saveFindHistory(const QStringList &newestFirst);
 
     // The tag mode: the all-tags flag ("\View" "Numbering") and the command's check state
     // ("\Toolbar" "AllTagsChecked"), both true unless saved otherwise.

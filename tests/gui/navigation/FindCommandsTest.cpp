@@ -47,7 +47,10 @@ protected:
     {
         showView(report);
         find = new gui::FindCommands(*view, &owner);
-        find->setInform([this](const QString &text) { messages << text; });
+        find->setInform([this](const QString &text, const QString &title) {
+            messages << text;
+            titles << title;
+        });
         view->ShowSection(QStringLiteral("H"));
     }
 
@@ -61,6 +64,7 @@ protected:
     WordsReport report{output};
     gui::FindCommands *find = nullptr;
     QStringList messages;
+    QStringList titles;
 };
 
 TEST_F(FindCommandsTest, FindsForwardsAndBackwardsAcrossSectionsNotOnScreen)
@@ -87,6 +91,7 @@ TEST_F(FindCommandsTest, FindsForwardsAndBackwardsAcrossSectionsNotOnScreen)
     EXPECT_EQ(sectionOfSelection(), QStringLiteral("S50"));
     EXPECT_FALSE(find->find(QStringLiteral("smith"), {false, false, false}));
     EXPECT_EQ(messages.last(), QStringLiteral("Search string \"smith\" not found\n\n(searching up)"));
+    EXPECT_EQ(titles.last(), QStringLiteral("Search complete"));
     EXPECT_EQ(find->history(), stringList({"smith"})) << "no entries that differ only in case";
 }
 
@@ -107,12 +112,17 @@ TEST_F(FindCommandsTest, StopInterruptsAndKeepsTheSelectionFromBefore)
     before.setPosition(6, QTextCursor::KeepAnchor);
     view->textEdit()->setTextCursor(before);
     int sections = 0;
+    bool drawnWhileSearching = false;
     find->setSectionHook([&] {
+        drawnWhileSearching = drawnWhileSearching || view->updatesEnabled();
         if (++sections == 5)
             find->requestStop();
     });
     EXPECT_FALSE(find->find(QStringLiteral("Nobody at all"), {}));
     EXPECT_EQ(messages, stringList({"Search interrupted"}));
+    EXPECT_EQ(titles, stringList({"Search complete"}));
+    EXPECT_FALSE(drawnWhileSearching) << "the report is not drawn while the search runs";
+    EXPECT_TRUE(view->updatesEnabled());
     EXPECT_EQ(view->textEdit()->textCursor().selectionStart(), 3);
     EXPECT_EQ(view->textEdit()->textCursor().selectionEnd(), 6);
     EXPECT_FALSE(find->isSearching());

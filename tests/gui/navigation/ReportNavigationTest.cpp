@@ -1,6 +1,7 @@
 #include "../GuiTestSupport.h"
 #include "TestSupport.h"
 #include "navigation/FindCommands.h"
+#include "navigation/FindDialog.h"
 #include "navigation/NavigationCommands.h"
 #include "report/AssembledReport.h"
 #include "report/ReportTextEdit.h"
@@ -10,7 +11,9 @@
 
 #include <QAction>
 #include <QDockWidget>
+#include <QLayout>
 #include <QMenu>
+#include <QSettings>
 #include <QTextDocument>
 
 #include <gtest/gtest.h>
@@ -39,6 +42,14 @@ protected:
         ASSERT_TRUE(window.hasReport());
         // While the report has the focus, the item at its caret is the selected person.
         window.reportView()->textEdit()->clearFocus();
+    }
+
+    FreshUserSettings freshSettings;
+    // The user drags the splitter beside the tree.
+    void dragTree(int size, Qt::Orientation orientation)
+    {
+        window.resizeDocks({&window.navigation().treeDock()}, {size}, orientation);
+        window.layout()->activate();
     }
 
     ScratchDir scratch;
@@ -147,6 +158,66 @@ TEST_F(ReportNavigationTest, FindRunsThroughTheAssembledReport)
     EXPECT_EQ(window.reportView()->textEdit()->textCursor().selectedText(), QStringLiteral("Canterbury"));
     EXPECT_FALSE(find.find(QStringLiteral("Nowhere-on-earth"), {}));
     EXPECT_EQ(dialogs.asked.last(), QStringLiteral("info: Search string \"Nowhere-on-earth\" not found"));
+    EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Search complete")});
+}
+
+TEST_F(ReportNavigationTest, TheTilingCommandsKeepTheTreesSizeOnEachSide)
+{
+    gui::ReportNavigation &navigation = window.navigation();
+    QDockWidget &dock = navigation.treeDock();
+    EXPECT_NEAR(dock.width(), 268, 2) << "the width at the left when none was saved";
+    dragTree(300, Qt::Horizontal);
+    window.action(QStringLiteral("tileTopBottom"))->trigger();
+    EXPECT_NEAR(dock.height(), 120, 2);
+    dragTree(150, Qt::Vertical);
+    window.action(QStringLiteral("tileLeftRight"))->trigger();
+    EXPECT_NEAR(dock.width(), 300, 2) << "back at the left with the width it left with";
+    window.action(QStringLiteral("tileTopBottom"))->trigger();
+    EXPECT_NEAR(dock.height(), 150, 2);
+    const gui::UserSettings &settings = window.userSettings();
+    EXPECT_NEAR(settings.treeWidth(0), 300, 2);
+    EXPECT_NEAR(settings.treeHeight(), 150, 2);
+}
+
+TEST_F(ReportNavigationTest, TheTreesPlaceAndTheFindDialogAndHistoryAreKeptForTheNextRun)
+{
+    gui::FindCommands &find = window.navigation().find();
+    find.find(QStringLiteral("Canterbury"), {});
+    find.find(QStringLiteral("Smith"), {});
+    find.findAction()->trigger();
+    find.dialog()->move(140, 90);
+    const QPoint dialogAt = find.dialog()->pos();
+    find.dialog()->close();
+    window.action(QStringLiteral("tileTopBottom"))->trigger();
+    dragTree(170, Qt::Vertical);
+    ASSERT_TRUE(window.close());
+
+    const std::shared_ptr<QSettings> raw = gui::UserSettings::open();
+    raw->sync();
+    EXPECT_EQ(raw->value(QStringLiteral("Software/Telvor/View/TBorLR")).toInt(), 1);
+    EXPECT_EQ(raw->value(QStringLiteral("Software/Telvor/FindHistory/String1")).toString(), QStringLiteral("Smith"));
+    EXPECT_EQ(raw->value(QStringLiteral("Software/Telvor/FindHistory/String2")).toString(), QStringLiteral("Canterbury"));
+
+    ScriptedDialogs moreDialogs;
+    gui::MainWindow next(&moreDialogs);
+    next.resize(960, 704);
+    next.show();
+    gui::ReportNavigation &navigation = next.navigation();
+    EXPECT_EQ(next.dockWidgetArea(&navigation.treeDock()), Qt::TopDockWidgetArea);
+    EXPECT_NEAR(navigation.treeDock().height(), 170, 2);
+    EXPECT_EQ(navigation.find().history(), (QStringList{QStringLiteral("Smith"), QStringLiteral("Canterbury")}));
+    EXPECT_EQ(navigation.find().historyMenu()->actions().size(), 2);
+    EXPECT_EQ(navigation.find().dialog()->pos(), dialogAt);
+}
+
+TEST_F(ReportNavigationTest, AFindDialogNeverPlacedKeepsNoPlace)
+{
+    ASSERT_TRUE(window.close());
+    const std::shared_ptr<QSettings> raw = gui::UserSettings::open();
+    raw->sync();
+    EXPECT_FALSE(raw->contains(QStringLiteral("Software/Telvor/View/FindLeft")));
+    EXPECT_EQ(raw->value(QStringLiteral("Software/Telvor/View/TBorLR")).toInt(), 2);
+    EXPECT_FALSE(raw->contains(QStringLiteral("Software/Telvor/FindHistory/String1")));
 }
 
 } // namespace
