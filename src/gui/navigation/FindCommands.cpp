@@ -79,6 +79,7 @@ FindCommands::FindCommands(ReportView &view, QWidget *owner)
     connect(m_findNext, &QAction::triggered, this, [this] { findNext(true); });
     connect(m_findPrev, &QAction::triggered, this, [this] { findNext(false); });
     connect(m_dialog, &FindDialog::findRequested, this, &FindCommands::FindDialogFind);
+    connect(m_dialog->textBox(), &QComboBox::editTextChanged, this, &FindCommands::updateStates);
     connect(m_dialog, &FindDialog::closedWhileOpen, this, [this] {
         if (m_searching)
             m_stopRequested = true;
@@ -90,8 +91,11 @@ FindCommands::FindCommands(ReportView &view, QWidget *owner)
 void FindCommands::updateStates()
 {
     const bool hasReport = m_view.source() && !m_view.source()->sections().isEmpty();
-    for (QAction *act : {m_find, m_findNext, m_findPrev})
-        act->setEnabled(hasReport && !m_searching);
+    m_find->setEnabled(hasReport && !m_searching);
+    // Next and Prev need a string to look for.
+    const bool hasText = !m_dialog->text().isEmpty();
+    for (QAction *act : {m_findNext, m_findPrev})
+        act->setEnabled(hasReport && !m_searching && hasText);
 }
 
 void FindCommands::setHistory(const QStringList &history)

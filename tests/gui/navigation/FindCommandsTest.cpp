@@ -140,6 +140,12 @@ TEST_F(FindCommandsTest, TheDialogStartsWithTheSelectedTextsFirstLineAndKeepsAHi
     for (int i = 0; i < 12; ++i)
         find->find(QStringLiteral("line ") + QString::number(i), {});
     find->find(QStringLiteral("LINE 11"), {});
+    find->updateStates();
+    EXPECT_TRUE(find->findNextAction()->isEnabled());
+    find->dialog()->setText(QString());
+    find->updateStates();
+    EXPECT_FALSE(find->findNextAction()->isEnabled()) << "nothing to look for";
+    EXPECT_FALSE(find->findPrevAction()->isEnabled());
     EXPECT_EQ(find->history().size(), 10);
     EXPECT_EQ(find->history().first(), QStringLiteral("LINE 11"));
     EXPECT_EQ(find->history().count(QStringLiteral("line 11")), 0);
