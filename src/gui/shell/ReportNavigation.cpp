@@ -31,7 +31,8 @@ namespace telvor::gui {
 
 namespace {
 
-// The tree's width at the left when none was saved: at start-up, and when a tiling command moves it.
+// The tree's width at the left when none was saved: one at start-up, another when a tiling command
+// moves it there.
 constexpr int TreeWidth = 268;
 constexpr int TilingTreeWidth = 200;
 constexpr int TreeHeight = 120;
