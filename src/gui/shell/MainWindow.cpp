@@ -3,6 +3,7 @@
 #include "Version.h"
 #include "dialogs/StillProcessingWindow.h"
 #include "navigation/FindCommands.h"
+#include "organize/OrganizeWindow.h"
 #include "report/AssembledReport.h"
 #include "report/ReportStyles.h"
 #include "report/ReportTextEdit.h"
@@ -139,6 +140,9 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     m_idleTimer->start();
     action(QStringLiteral("everyoneElse"))->setChecked(true);
     action(QStringLiteral("relatedThroughMarriage"))->setChecked(true);
+    // Made once, after the main window, and only shown and hidden from then on.
+    m_organizeWindow = new OrganizeWindow(m_state, *this, this);
+    m_organizeWindow->setClipboardActions(action(QStringLiteral("cut")), action(QStringLiteral("copy")));
     setStopEnabled(false);
     UpdateWindowCaption();
     UpdateCommandStates();
@@ -200,6 +204,9 @@ void MainWindow::createActions()
     makeAction(QStringLiteral("exit"), QStringLiteral("E&xit"), QStringLiteral("Close Telvor"), nullptr,
                QKeySequence(Qt::ALT | Qt::Key_F4));
     connect(action(QStringLiteral("exit")), &QAction::triggered, this, &QWidget::close);
+    makeAction(QStringLiteral("organize"), QStringLiteral("&Organize..."),
+               QStringLiteral("Choose the files, families, numbering and texts of the report"), &MainWindow::showOrganize)
+        ->setIcon(s->standardIcon(QStyle::SP_FileDialogDetailedView));
     makeAction(QStringLiteral("stop"), QStringLiteral("S&top"), QStringLiteral("Stop processing"), &MainWindow::stop,
                QKeySequence(Qt::Key_Escape))
         ->setIcon(s->standardIcon(QStyle::SP_BrowserStop));
@@ -281,6 +288,8 @@ void MainWindow::createMenusAndToolbar()
         view->addAction(action(QString::fromLatin1(name)));
 
     QMenu *organize = menuBar()->addMenu(QStringLiteral("&Organize"));
+    organize->addAction(action(QStringLiteral("organize")));
+    organize->addSeparator();
     for (const char *name : {"relatedThroughMarriage", "everyoneElse"})
         organize->addAction(action(QString::fromLatin1(name)));
     organize->addSeparator();
@@ -295,6 +304,7 @@ void MainWindow::createMenusAndToolbar()
     bar->setObjectName(QStringLiteral("mainToolbar"));
     for (const char *name : {"new", "open", "save"})
         bar->addAction(action(QString::fromLatin1(name)));
+    bar->addAction(action(QStringLiteral("organize")));
     bar->addSeparator();
     for (const char *name : {"back", "forward", "instantOrganize"})
         bar->addAction(action(QString::fromLatin1(name)));
@@ -380,11 +390,15 @@ bool MainWindow::refusedWhileBusy()
 void MainWindow::runProcessing()
 {
     m_busy = true;
+    ++m_processingRuns;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     m_driver.RunProcessing();
     m_busy = false;
     QApplication::restoreOverrideCursor();
     ScreenCursorToDefault();
+    // The run adjusts the organize lists (page numbers, removed rows, new families, tag counts).
+    if (m_organizeWindow)
+        m_organizeWindow->stateChanged();
 }
 
 void MainWindow::ScreenCursorToDefault()
@@ -655,6 +669,7 @@ void MainWindow::newReport()
         return;
     if (!OpenFiles({}, false))
         return;
+    m_organizeWindow->setFamiliesAddEnabled(false);
     showReadyTexts();
 }
 
@@ -789,15 +804,20 @@ void MainWindow::reportShown()
     m_view->setFrozen(false);
     m_view->ShowSection(QStringLiteral("H"));
     m_navigation->reportShown();
+    m_organizeWindow->setFamiliesAddEnabled(true);
 }
 
 Model &MainWindow::reportModel() { return m_driver.model(); }
 
 const TextSource &MainWindow::reportTexts() { return m_table; }
 
-// The Organize window shows the Families list for Apply or Cancel; until it is open the edit waits
-// for Reload, which the pending edit enables.
-void MainWindow::showFamiliesForApply() { UpdateCommandStates(); }
+// The Organize window shows the Families list with the new rows, for Apply or Cancel.
+void MainWindow::showFamiliesForApply()
+{
+    m_organizeWindow->stateChanged();
+    m_organizeWindow->showPage(OrganizeWindow::FamiliesPageIndex);
+    UpdateCommandStates();
+}
 
 void MainWindow::instantOrganized()
 {
@@ -819,6 +839,33 @@ void MainWindow::instantOrganized()
 
 bool MainWindow::hasReport() const { return m_report->hasReport(); }
 
+// ---- The Organize window ---------------------------------------------------------------------------
+
+void MainWindow::showOrganize()
+{
+    m_organizeWindow->stateChanged();
+    m_organizeWindow->showPage(OrganizeWindow::Page(m_organizeWindow->currentPage()));
+}
+
+void MainWindow::applyOrganize()
+{
+    if (refusedWhileBusy())
+        return;
+    m_state.Apply([this] { runProcessing(); });
+    if (!m_organizeFile.isEmpty())
+        action(QStringLiteral("save"))->setEnabled(true);
+    action(QStringLiteral("reload"))->setEnabled(true);
+    UpdateWindowCaption();
+    UpdateCommandStates();
+}
+
+void MainWindow::showSection(const QString &sectionId) { m_view->ShowSection(sectionId); }
+
+bool MainWindow::reportHasSection(const QString &sectionId) const
+{
+    return m_report->sections().SectionIndexOf(sectionId) >= 0;
+}
+
 // ---- Caption and command states --------------------------------------------------------------------
 
 void MainWindow::UpdateWindowCaption()
@@ -835,6 +882,9 @@ void MainWindow::UpdateWindowCaption()
         caption = names.isEmpty() ? QStringLiteral("Telvor") : names.join(QStringLiteral(", ")) + QStringLiteral(" - Telvor");
     }
     setWindowTitle(caption);
+    if (m_organizeWindow)
+        m_organizeWindow->setWindowTitle(m_organizeFile.isEmpty() ? QStringLiteral("Organize")
+                                                                  : fileNameOf(m_organizeFile) + QStringLiteral(" - Organize"));
 }
 
 void MainWindow::UpdateCommandStates()

@@ -3,6 +3,7 @@
 #include "ReportNavigation.h"
 #include "UserDialogs.h"
 #include "UserSettings.h"
+#include "organize/OrganizeWindowHost.h"
 #include "organize/OrganizeState.h"
 #include "organize/SettingsStore.h"
 #include "process/ModelPersonNames.h"
@@ -27,6 +28,7 @@ class QTimer;
 namespace telvor::gui {
 
 class AssembledReport;
+class OrganizeWindow;
 class ReportView;
 class StillProcessingWindow;
 
@@ -39,7 +41,8 @@ class StillProcessingWindow;
 // Ownership: the window owns the keyed texts, the organize state, the driver with its model, the
 // report's output and the view. Questions go through a UserDialogs the window is given (owned by
 // the caller, who keeps it alive as long as the window), or standard dialogs when none is given.
-class MainWindow : public QMainWindow, private DriverHost, private ProgressDisplay, private NavigationHost {
+class MainWindow : public QMainWindow, private DriverHost, private ProgressDisplay, private NavigationHost,
+                   private OrganizeWindowHost {
     Q_OBJECT
 public:
     explicit MainWindow(UserDialogs *dialogs = nullptr, QWidget *parent = nullptr);
@@ -70,6 +73,8 @@ public:
     void toggleRelatedThroughMarriage();
     void setOrdering(int ordering);
     void toggleAllTags();
+    // Shows the Organize window on the page it last showed.
+    void showOrganize();
 
     // State for the tests and the benchmarks.
     bool isBusy() const { return m_busy; }
@@ -82,6 +87,9 @@ public:
     StillProcessingWindow *stillProcessingWindow() const { return m_stillProcessing; }
     UserSettings &userSettings() { return m_settings; }
     const QStringList &recentFiles() const { return m_recentFiles; }
+    OrganizeWindow *organizeWindow() const { return m_organizeWindow; }
+    // How many processing runs have started since the window was made.
+    int processingRuns() const { return m_processingRuns; }
     QString statusText() const;
     QString overwriteText() const;
     bool hasReport() const;
@@ -107,6 +115,17 @@ private:
     void showProgress(int percent, const QString &text) override;
     void showStatus(const QString &text) override;
     void processEvents() override;
+    // OrganizeWindowHost
+    void applyOrganize() override;
+    // The busy test: true (after showing the Still Processing window) while a run is busy.
+    bool refusedWhileBusy() override;
+    void showSection(const QString &sectionId) override;
+    bool reportHasSection(const QString &sectionId) const override;
+    void saveOrganizeAs() override { saveAs(); }
+    void activateMainWindow() override { activateWindow(); }
+    QString dialogFolder() const override { return m_openSaveDir; }
+    void showHelp(const QString &topic) override { Q_UNUSED(topic); }
+    UserDialogs &dialogs() override { return *m_dialogs; }
 
     // NavigationHost
     bool refusedBecauseBusy() override { return refusedWhileBusy(); }
@@ -126,8 +145,6 @@ private:
     void createStatusBar();
     QAction *makeAction(const QString &name, const QString &text, const QString &tip, void (MainWindow::*slot)(),
                         const QKeySequence &shortcut = {});
-    // The busy test: true (after showing the Still Processing window) while a run is busy.
-    bool refusedWhileBusy();
     void runProcessing();
     void ScreenCursorToDefault();
     void AddToRecentFiles(const QString &path);
@@ -158,6 +175,7 @@ private:
     ReportView *m_view = nullptr;
     ReportNavigation *m_navigation = nullptr;
     StillProcessingWindow *m_stillProcessing = nullptr;
+    OrganizeWindow *m_organizeWindow = nullptr;
     QLabel *m_statusLabel = nullptr;
     QLabel *m_overwriteLabel = nullptr;
     QProgressBar *m_progress = nullptr;
@@ -168,6 +186,7 @@ private:
     QString m_openSaveDir;
     QStringList m_recentFiles;
     bool m_busy = false;
+    int m_processingRuns = 0;
     bool m_allTags = true;
     bool m_started = false;
     std::function<void()> m_milestoneHook;

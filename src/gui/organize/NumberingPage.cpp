@@ -1,0 +1,116 @@
+#include "NumberingPage.h"
+
+#include "organize/OrganizeState.h"
+
+#include <QButtonGroup>
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace telvor::gui {
+
+NumberingPage::NumberingPage(OrganizeContext context, QWidget *parent)
+    : QWidget(parent), m_context(std::move(context)), m_withinFamilies(new QComboBox(this)),
+      m_format(new QComboBox(this)), m_idCase(new QButtonGroup(this)), m_length(new QSpinBox(this)),
+      m_preview(new QLineEdit(this))
+{
+    // The orderings under the names of the main window's ordering commands, in the order of their values.
+    m_withinFamilies->addItems({QStringLiteral("Down from Ancestors"), QStringLiteral("Surname Order"),
+                                QStringLiteral("Up to Ancestors"), QStringLiteral("Descendants Only")});
+    for (int format = 0; format <= int(NumberingSettings::Format::FamIdFamNumDesNum); ++format)
+        m_format->addItem(NumberingSettings::formatCaption(NumberingSettings::Format(format)));
+    m_length->setRange(NumberingSettings::MinFamilyIdLength, NumberingSettings::MaxFamilyIdLength);
+    m_preview->setReadOnly(true);
+
+    auto *order = new QGroupBox(QStringLiteral("Order Individuals"), this);
+    auto *orderForm = new QFormLayout(order);
+    orderForm->addRow(QStringLiteral("&Within Families:"), m_withinFamilies);
+
+    auto *ids = new QGroupBox(QStringLiteral("IDs and Numbers"), this);
+    auto *idsLayout = new QVBoxLayout(ids);
+    idsLayout->addWidget(m_format);
+
+    auto *idCase = new QGroupBox(QStringLiteral("FamID Format"), this);
+    auto *caseLayout = new QVBoxLayout(idCase);
+    auto *mixed = new QRadioButton(QStringLiteral("Mi&xed Case"), idCase);
+    auto *caps = new QRadioButton(QStringLiteral("ALL &CAPS"), idCase);
+    m_idCase->addButton(mixed, int(NumberingSettings::IdCase::MixedCase));
+    m_idCase->addButton(caps, int(NumberingSettings::IdCase::AllCaps));
+    caseLayout->addWidget(mixed);
+    caseLayout->addWidget(caps);
+
+    auto *form = new QFormLayout;
+    form->addRow(QStringLiteral("FamID &Length:"), m_length);
+    form->addRow(QStringLiteral("Preview:"), m_preview);
+
+    auto *files = new QHBoxLayout;
+    // Numbering files are not available yet: the buttons show where they will be.
+    for (const QString &caption : {QStringLiteral("&Load from..."), QStringLiteral("Save in&to...")}) {
+        auto *button = new QPushButton(caption, this);
+        button->setEnabled(false);
+        files->addWidget(button);
+    }
+    files->addStretch(1);
+
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(order);
+    layout->addWidget(ids);
+    layout->addWidget(idCase);
+    layout->addLayout(form);
+    layout->addLayout(files);
+    layout->addStretch(1);
+
+    refresh();
+    connect(m_withinFamilies, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_refreshing || index < 0)
+            return;
+        m_context.state.SetWithinFamilies(NumberingSettings::Ordering(index));
+        changed();
+    });
+    connect(m_format, &QComboBox::currentIndexChanged, this, [this](int index) {
+        if (m_refreshing || index < 0)
+            return;
+        m_context.state.SetIncludeFamilies(NumberingSettings::Format(index));
+        changed();
+    });
+    connect(m_idCase, &QButtonGroup::idToggled, this, [this](int id, bool on) {
+        if (m_refreshing || !on)
+            return;
+        m_context.state.SetIdFormat(NumberingSettings::IdCase(id));
+        changed();
+    });
+    connect(m_length, &QSpinBox::valueChanged, this, [this](int length) {
+        if (m_refreshing)
+            return;
+        m_context.state.SetFamilyIdLength(length);
+        changed();
+    });
+}
+
+void NumberingPage::changed()
+{
+    m_preview->setText(m_context.state.NumberingPreview());
+    m_context.changed();
+}
+
+void NumberingPage::refresh()
+{
+    m_refreshing = true;
+    const NumberingSettings &settings = m_context.state.numbering();
+    m_withinFamilies->setCurrentIndex(settings.withinFamiliesValue());
+    m_format->setCurrentIndex(settings.includeFamiliesValue());
+    if (QAbstractButton *button = m_idCase->button(settings.idFormatValue()))
+        button->setChecked(true);
+    m_length->setValue(settings.familyIdLength);
+    m_preview->setText(m_context.state.NumberingPreview());
+    m_refreshing = false;
+}
+
+} // namespace telvor::gui
