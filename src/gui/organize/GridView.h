@@ -32,6 +32,8 @@ public:
     // Starts editing a column of the focused row; false when it cannot be edited.
     bool editFocused(int column);
     bool isEditing() const { return state() == EditingState; }
+    // The view's index of a cell of a list row; invalid when the row is not shown.
+    QModelIndex viewIndex(int listRow, int column) const;
     // The list row shown at a point of the viewport; -1 when none.
     int rowAt(const QPoint &point) const;
 
@@ -64,7 +66,6 @@ private:
     void editNeighbour(int column, int step);
     void movePage(int step);
     void focusEnd(bool last);
-    QModelIndex viewIndex(int listRow, int column) const;
 
     OrganizeListModel *m_model = nullptr;
     HiddenRowFilter *m_filter = nullptr;

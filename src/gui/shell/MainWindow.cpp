@@ -153,6 +153,9 @@ MainWindow::~MainWindow()
     m_driver.gauge().setDisplay(nullptr);
     // The tree refers to the report's outline, a member.
     m_navigation->reportCleared();
+    // The Organize window's lists read the organize state, a member.
+    delete m_organizeWindow;
+    m_organizeWindow = nullptr;
     // The view goes first: the report's output it writes to is a member.
     delete m_view;
     m_view = nullptr;

@@ -1,0 +1,494 @@
+#include "GuiTestSupport.h"
+#include "TestSupport.h"
+#include "organize/FamiliesPage.h"
+#include "organize/GedcomsPage.h"
+#include "organize/GridView.h"
+#include "organize/NumberingPage.h"
+#include "organize/OrganizeListModel.h"
+#include "organize/OrganizeMessages.h"
+#include "organize/OrganizeWindow.h"
+#include "organize/TextsPage.h"
+#include "report/ReportView.h"
+#include "shell/MainWindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTest>
+#include <QTextDocument>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+namespace telvor::test {
+namespace {
+
+
+using gui::GridView;
+using gui::ListPage;
+using gui::MainWindow;
+using gui::OrganizeWindow;
+
+QString samplePath() { return sourceDir() + QStringLiteral("/samples/family.ged"); }
+
+// The open in-place editor of a grid (closed ones linger until deleted later).
+QLineEdit *editorOf(GridView *view) { return qobject_cast<QLineEdit *>(view->indexWidget(view->currentIndex())); }
+
+// The main window with the sample loaded and its Organize window.
+struct Loaded {
+    ScratchDir scratch;
+    QString gedA = scratch.copyIn(samplePath());
+    QString gedB = scratch.write(QStringLiteral("second.ged"), "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Second/\n0 TRLR\n");
+    ScriptedDialogs dialogs;
+    MainWindow window{&dialogs};
+    OrganizeWindow *organize = nullptr;
+
+    Loaded()
+    {
+        window.resize(960, 704);
+        window.show();
+        window.start({gedA});
+        organize = window.organizeWindow();
+        window.showOrganize();
+    }
+
+    OrganizeState &state() { return window.organize(); }
+    int level() { return window.driver().pendingLevel(); }
+
+    // The grid sets a cell as an ended in-place edit does.
+    static bool edit(ListPage *page, int row, int column, QAnyStringView text)
+    {
+        GridView *view = page->view();
+        return view->model()->setData(view->viewIndex(row, column), text.toString(), Qt::EditRole);
+    }
+    // A click on a row's check box.
+    static bool check(ListPage *page, int row, bool checked)
+    {
+        GridView *view = page->view();
+        return view->model()->setData(view->viewIndex(row, 0), checked ? Qt::Checked : Qt::Unchecked, Qt::CheckStateRole);
+    }
+    static void click(ListPage *page, int row, const QString &caption)
+    {
+        ASSERT_TRUE(page->view()->focusRow(row)) << caption.toStdString();
+        QPushButton *button = page->button(caption);
+        ASSERT_NE(button, nullptr) << caption.toStdString();
+        ASSERT_TRUE(button->isEnabled()) << caption.toStdString();
+        button->click();
+    }
+    QString cellShown(ListPage *page, int row, int column)
+    {
+        return page->view()->viewIndex(row, column).data().toString();
+    }
+    int tagRow(QAnyStringView key) { return state().tags().LookForItem(TagColumn::Tag, key.toString()); }
+    int reportRow(QAnyStringView key) { return state().customTexts().LookForItem(CustomTextColumn::Tag, key.toString()); }
+
+    // Families of the sample's first people, applied, so that the level starts at 0.
+    void addFamilies(int count)
+    {
+        for (int i = 1; i <= count; ++i)
+            state().AddToOrganizeFamiliesList(QStringLiteral("1@I%1@").arg(i));
+        organize->apply();
+    }
+    // A text changed and applied, so that Use Default has something to do.
+    void applyTagText(QAnyStringView key, QAnyStringView text)
+    {
+        state().SetTagText(tagRow(key), text.toString());
+        organize->apply();
+    }
+    void applyReportText(QAnyStringView key, QAnyStringView text)
+    {
+        state().SetCustomTextText(reportRow(key), text.toString());
+        organize->apply();
+    }
+    bool reportShows(const QString &text) { return !window.reportView()->document()->find(text).isNull(); }
+};
+
+TEST(OrganizeWindowTest, IsMadeOnceWithItsPagesAndButtonsAndShownAndHidden)
+{
+    Loaded l;
+    OrganizeWindow *organize = l.organize;
+    ASSERT_NE(organize, nullptr);
+    EXPECT_TRUE(organize->isVisible());
+    EXPECT_EQ(organize->windowTitle(), QStringLiteral("Organize"));
+    QStringList tabs;
+    for (int i = 0; i < organize->pages()->count(); ++i)
+        tabs.append(organize->pages()->tabText(i));
+    EXPECT_EQ(tabs.join(u','), QStringLiteral("GEDCOMs,Families,Numbering,Tags,Report"));
+    QStringList buttons;
+    for (const char *caption : {"&Save...", "OK", "Cancel", "A&pply", "Help"}) {
+        const auto found = organize->findChildren<QPushButton *>();
+        if (std::any_of(found.begin(), found.end(), [&](QPushButton *b) { return b->text() == QLatin1String(caption); }))
+            buttons.append(QString::fromLatin1(caption));
+    }
+    EXPECT_EQ(buttons.size(), 5) << buttons.join(u',').toStdString();
+    EXPECT_FALSE(organize->applyButton()->isEnabled());
+    EXPECT_FALSE(organize->cancelButton()->isEnabled());
+
+    // The grid shows the live rows: the loaded file, numbered and with its page number.
+    EXPECT_EQ(l.cellShown(organize->gedcomsPage(), 0, GedcomColumn::File), QStringLiteral("family.ged"));
+    EXPECT_EQ(l.cellShown(organize->gedcomsPage(), 0, GedcomColumn::Num), QStringLiteral("1"));
+    EXPECT_TRUE(organize->familiesPage()->button(QStringLiteral("&Add..."))->isEnabled());
+
+    organize->close();
+    EXPECT_FALSE(organize->isVisible());
+    l.window.action(QStringLiteral("organize"))->trigger();
+    EXPECT_EQ(l.window.organizeWindow(), organize);
+    EXPECT_TRUE(organize->isVisible());
+
+    const struct {
+        OrganizeWindow::Page page;
+        const char *name;
+    } pages[] = {{OrganizeWindow::GedcomsPageIndex, "organize-gedcoms"},
+                 {OrganizeWindow::FamiliesPageIndex, "organize-families"},
+                 {OrganizeWindow::NumberingPageIndex, "organize-numbering"},
+                 {OrganizeWindow::TagsPageIndex, "organize-tags"},
+                 {OrganizeWindow::ReportPageIndex, "organize-report"}};
+    l.addFamilies(2);
+    l.state().SetGedcomID(0, QStringLiteral("Mine"));
+    l.organize->stateChanged();
+    for (const auto &page : pages) {
+        organize->showPage(page.page);
+        saveScreenshot(*organize, QString::fromLatin1(page.name));
+    }
+}
+
+// Each edit enables Apply and Cancel and raises the pending level to what it needs.
+TEST(OrganizeWindowTest, EveryEditRaisesTheLevelItNeeds)
+{
+    using Edit = std::function<void(Loaded &)>;
+    const struct {
+        const char *name;
+        Edit prepare;
+        Edit edit;
+        int level;
+    } cases[] = {
+        {"GEDCOM added with Add", {}, [](Loaded &l) {
+             l.dialogs.filesToOpen = {l.gedB};
+             l.organize->gedcomsPage()->button(QStringLiteral("&Add..."))->click();
+             EXPECT_EQ(l.state().gedcoms().count(), 2);
+         }, 4},
+        {"GEDCOM dropped", {}, [](Loaded &l) { l.organize->addDroppedFiles({l.gedB}); }, 3},
+        {"GEDCOM removed", {}, [](Loaded &l) {
+             Loaded::click(l.organize->gedcomsPage(), 0, QStringLiteral("Remov&e"));
+             EXPECT_TRUE(l.state().IsGedcomHidden(0));
+             EXPECT_FALSE(l.organize->gedcomsPage()->view()->viewIndex(0, 0).isValid()) << "hidden rows are not shown";
+         }, 4},
+        {"GEDCOM unchecked", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::check(l.organize->gedcomsPage(), 0, false)); }, 3},
+        {"GEDCOM moved", [](Loaded &l) {
+             l.organize->addDroppedFiles({l.gedB});
+             l.organize->apply();
+         }, [](Loaded &l) {
+             Loaded::click(l.organize->gedcomsPage(), 1, QStringLiteral("Move &Up"));
+             EXPECT_EQ(l.state().GedcomFile(0), QStringLiteral("second.ged"));
+             EXPECT_EQ(l.organize->gedcomsPage()->view()->focusedRow(), 0);
+         }, 3},
+        {"GEDCOM ID changed", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::edit(l.organize->gedcomsPage(), 0, GedcomColumn::ID, "Mine")); }, 3},
+        {"GEDCOM CONC changed", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::edit(l.organize->gedcomsPage(), 0, GedcomColumn::CONC, "1")); }, 4},
+        {"family unchecked", [](Loaded &l) { l.addFamilies(1); },
+         [](Loaded &l) { EXPECT_TRUE(Loaded::check(l.organize->familiesPage(), 0, false)); }, 3},
+        {"family selected with Select", [](Loaded &l) { l.addFamilies(1); },
+         [](Loaded &l) { Loaded::click(l.organize->familiesPage(), 0, QStringLiteral("Se&lect")); }, 3},
+        {"family removed", [](Loaded &l) { l.addFamilies(1); }, [](Loaded &l) {
+             Loaded::click(l.organize->familiesPage(), 0, QStringLiteral("Remov&e"));
+             EXPECT_EQ(l.state().families().count(), 2);
+         }, 3},
+        {"family moved down", [](Loaded &l) { l.addFamilies(2); }, [](Loaded &l) {
+             const QString first = l.state().FamilyIndiID(0);
+             Loaded::click(l.organize->familiesPage(), 0, QStringLiteral("Move &Down"));
+             EXPECT_EQ(l.state().FamilyIndiID(1), first);
+         }, 3},
+        {"family ID changed", [](Loaded &l) { l.addFamilies(1); },
+         [](Loaded &l) { EXPECT_TRUE(Loaded::edit(l.organize->familiesPage(), 0, FamilyColumn::ID, "HAR")); }, 2},
+        {"numbering format", {}, [](Loaded &l) { l.organize->numberingPage()->formatBox()->setCurrentIndex(0); }, 2},
+        {"numbering ordering", {}, [](Loaded &l) { l.organize->numberingPage()->withinFamiliesBox()->setCurrentIndex(3); }, 2},
+        {"numbering id case", {}, [](Loaded &l) { l.organize->numberingPage()->idCaseGroup()->button(0)->click(); }, 2},
+        {"numbering id length", {}, [](Loaded &l) { l.organize->numberingPage()->lengthBox()->setValue(5); }, 2},
+        {"tag text edited", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::edit(l.organize->tagsPage(), l.tagRow("BIRT"), TagColumn::Text, "Born")); }, 2},
+        {"tag unchecked", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::check(l.organize->tagsPage(), l.tagRow("BIRT"), false)); }, 1},
+        {"tag text back to default", [](Loaded &l) { l.applyTagText("BIRT", "Born"); },
+         [](Loaded &l) { Loaded::click(l.organize->tagsPage(), l.tagRow("BIRT"), QStringLiteral("Use &Default")); }, 1},
+        {"report text edited", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::edit(l.organize->reportPage(), l.reportRow("~TELSE"), CustomTextColumn::DisplayAs, "Others")); }, 1},
+        {"report text back to default", [](Loaded &l) { l.applyReportText("~TELSE", "Others"); },
+         [](Loaded &l) { Loaded::click(l.organize->reportPage(), l.reportRow("~TELSE"), QStringLiteral("Use &Default")); }, 1},
+        {"report log cap unchecked", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::check(l.organize->reportPage(), l.reportRow("~XLOGMAX"), false)); }, 4},
+        {"report tree counts unchecked", {}, [](Loaded &l) { EXPECT_TRUE(Loaded::check(l.organize->reportPage(), l.reportRow("~XTVCOU"), false)); }, 2},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded l;
+        if (c.prepare)
+            c.prepare(l);
+        ASSERT_EQ(l.level(), 0);
+        ASSERT_FALSE(l.organize->applyButton()->isEnabled());
+        c.edit(l);
+        EXPECT_EQ(l.level(), c.level);
+        EXPECT_TRUE(l.state().applyEnabled());
+        EXPECT_TRUE(l.organize->applyButton()->isEnabled());
+        EXPECT_TRUE(l.organize->cancelButton()->isEnabled());
+    }
+}
+
+// Edits that change nothing, and check boxes that cannot change, leave Apply off and the level at 0.
+TEST(OrganizeWindowTest, RefusedOrEmptyEditsChangeNothing)
+{
+    Loaded l;
+    const int fam = l.tagRow(QStringLiteral("FAM"));
+    GridView *tags = l.organize->tagsPage()->view();
+    EXPECT_FALSE(tags->viewIndex(fam, 0).flags() & Qt::ItemIsUserCheckable);
+    EXPECT_TRUE(tags->viewIndex(fam, 0).data(gui::OrganizeListModel::CheckBoxDisabledRole).toBool());
+    EXPECT_FALSE(Loaded::check(l.organize->tagsPage(), fam, false));
+    ASSERT_TRUE(tags->focusRow(fam));
+    QTest::keyClick(tags, Qt::Key_Space);
+    EXPECT_FALSE(l.organize->tagsPage()->button(QStringLiteral("Se&lect"))->isEnabled());
+    EXPECT_TRUE(l.state().tags()[fam].checked);
+
+    const int group = l.reportRow(QStringLiteral("+TextToDisplay"));
+    GridView *report = l.organize->reportPage()->view();
+    EXPECT_FALSE(report->viewIndex(group, CustomTextColumn::DisplayAs).flags() & Qt::ItemIsEditable);
+    ASSERT_TRUE(report->focusRow(group));
+    EXPECT_FALSE(l.organize->reportPage()->button(QStringLiteral("&Edit Text"))->isEnabled());
+    EXPECT_FALSE(Loaded::edit(l.organize->reportPage(), l.reportRow("~TELSE"), CustomTextColumn::DisplayAs,
+                              l.state().customTexts().cell(l.reportRow("~TELSE"), CustomTextColumn::DisplayAs)));
+
+    EXPECT_EQ(l.level(), 0);
+    EXPECT_FALSE(l.organize->applyButton()->isEnabled());
+}
+
+TEST(OrganizeWindowTest, ShowsTheWarningsOfRefusedAndCorrectedEdits)
+{
+    using Edit = std::function<void(Loaded &)>;
+    const struct {
+        const char *name;
+        Edit edit;
+        QStringList messages;
+        std::function<void(Loaded &)> after;
+    } cases[] = {
+        {"GEDCOM ID emptied",
+         [](Loaded &l) { Loaded::edit(l.organize->gedcomsPage(), 0, GedcomColumn::ID, ""); },
+         {OrganizeMessages::GedcomNeedsId()},
+         [](Loaded &l) { EXPECT_FALSE(l.state().GedcomID(0).isEmpty()); }},
+        {"GEDCOM ID with a space",
+         [](Loaded &l) { Loaded::edit(l.organize->gedcomsPage(), 0, GedcomColumn::ID, "my file"); },
+         {OrganizeMessages::NoSpacesInIds()},
+         [](Loaded &l) { EXPECT_EQ(l.cellShown(l.organize->gedcomsPage(), 0, GedcomColumn::ID), QStringLiteral("my_file")); }},
+        {"CONC out of range",
+         [](Loaded &l) { Loaded::edit(l.organize->gedcomsPage(), 0, GedcomColumn::CONC, "7"); },
+         {OrganizeMessages::BadConcValue()},
+         [](Loaded &l) { EXPECT_EQ(l.state().GedcomCONC(0), QString()); }},
+        {"family ID emptied",
+         [](Loaded &l) {
+             l.addFamilies(1);
+             Loaded::edit(l.organize->familiesPage(), 0, FamilyColumn::ID, "");
+         },
+         // The default id is mixed case, which ALL CAPS warns about in turn.
+         {OrganizeMessages::FamilyNeedsId(), OrganizeMessages::FamilyIdInAllCaps()},
+         [](Loaded &l) { EXPECT_FALSE(l.state().FamilyID(0).isEmpty()); }},
+        {"family ID in lower case under ALL CAPS",
+         [](Loaded &l) {
+             l.addFamilies(1);
+             Loaded::edit(l.organize->familiesPage(), 0, FamilyColumn::ID, "har");
+         },
+         {OrganizeMessages::FamilyIdInAllCaps()},
+         [](Loaded &l) { EXPECT_EQ(l.state().FamilyID(0), QStringLiteral("har")); }},
+        {"Related Through Marriage removed",
+         [](Loaded &l) { Loaded::click(l.organize->familiesPage(), l.state().relatedThroughMarriageRow(), QStringLiteral("Remov&e")); },
+         {OrganizeMessages::CannotRemoveRelatedThroughMarriage()},
+         [](Loaded &l) { EXPECT_EQ(l.state().families().count(), 2); }},
+        {"Everyone Else removed",
+         [](Loaded &l) { Loaded::click(l.organize->familiesPage(), l.state().everyoneElseRow(), QStringLiteral("Remov&e")); },
+         {OrganizeMessages::CannotRemoveEveryoneElse()},
+         [](Loaded &l) { EXPECT_EQ(l.state().families().count(), 2); }},
+        {"GEDCOM added twice",
+         [](Loaded &l) {
+             l.dialogs.filesToOpen = {l.gedA, l.gedB};
+             l.organize->gedcomsPage()->button(QStringLiteral("&Add..."))->click();
+         },
+         {OrganizeMessages::FilesAlreadyIncluded({QStringLiteral("family.ged")})},
+         [](Loaded &l) { EXPECT_EQ(l.state().gedcoms().count(), 2); }},
+    };
+    for (const auto &c : cases) {
+        SCOPED_TRACE(c.name);
+        Loaded l;
+        c.edit(l);
+        QStringList expected;
+        for (const QString &message : c.messages)
+            expected.append(QStringLiteral("info: ") + message);
+        EXPECT_EQ(l.dialogs.asked.filter(QStringLiteral("info: ")), expected);
+        c.after(l);
+    }
+}
+
+TEST(OrganizeWindowTest, CancelRestoresTheSnapshotButKeepsTheLevel)
+{
+    Loaded l;
+    const OrganizeLists before = l.state().lists();
+    Loaded::edit(l.organize->gedcomsPage(), 0, GedcomColumn::ID, "Mine");
+    Loaded::edit(l.organize->tagsPage(), l.tagRow("BIRT"), TagColumn::Text, "Born");
+    l.organize->numberingPage()->lengthBox()->setValue(6);
+    l.organize->addDroppedFiles({l.gedB});
+    ASSERT_EQ(l.level(), 3);
+
+    l.organize->cancelButton()->click();
+    EXPECT_EQ(l.state().lists(), before);
+    EXPECT_FALSE(l.organize->applyButton()->isEnabled());
+    EXPECT_FALSE(l.organize->cancelButton()->isEnabled());
+    EXPECT_TRUE(l.organize->isVisible()) << "Cancel leaves the window open";
+    EXPECT_EQ(l.level(), 3) << "a cancelled edit still gets the work it asked for";
+    // The grids and controls show the restored state.
+    EXPECT_EQ(l.organize->gedcomsPage()->view()->model()->rowCount(), 1);
+    EXPECT_EQ(l.cellShown(l.organize->gedcomsPage(), 0, GedcomColumn::ID), before.gedcoms.cell(0, GedcomColumn::ID));
+    EXPECT_EQ(l.cellShown(l.organize->tagsPage(), l.tagRow("BIRT"), TagColumn::Text), before.tags.cell(l.tagRow("BIRT"), TagColumn::Text));
+    EXPECT_EQ(l.organize->numberingPage()->lengthBox()->value(), before.numbering.familyIdLength);
+}
+
+TEST(OrganizeWindowTest, ApplyRunsTheCycleOnceAndOkAppliesOnlyWhatIsPending)
+{
+    Loaded l;
+    Loaded::edit(l.organize->tagsPage(), l.tagRow("BIRT"), TagColumn::Text, "Born");
+    Loaded::check(l.organize->tagsPage(), l.tagRow("DEAT"), false);
+    int runs = l.window.processingRuns();
+
+    l.organize->applyButton()->click();
+    EXPECT_EQ(l.window.processingRuns(), runs + 1);
+    EXPECT_EQ(l.level(), 0);
+    EXPECT_EQ(l.window.driver().texts().GetCustomText(QStringLiteral("BIRT")), QStringLiteral("Born"));
+    EXPECT_FALSE(l.window.driver().texts().IsCustomTextPrinted(QStringLiteral("DEAT")));
+    EXPECT_FALSE(l.organize->applyButton()->isEnabled());
+    EXPECT_TRUE(l.window.action(QStringLiteral("reload"))->isEnabled());
+    ASSERT_TRUE(l.state().snapshot().has_value());
+    EXPECT_EQ(*l.state().snapshot(), l.state().lists());
+    EXPECT_TRUE(l.organize->isVisible());
+
+    runs = l.window.processingRuns();
+    l.organize->okButton()->click();
+    EXPECT_FALSE(l.organize->isVisible());
+    EXPECT_EQ(l.window.processingRuns(), runs) << "OK with nothing to apply only hides";
+
+    l.window.showOrganize();
+    l.organize->numberingPage()->formatBox()->setCurrentIndex(0);
+    l.organize->okButton()->click();
+    EXPECT_FALSE(l.organize->isVisible());
+    EXPECT_EQ(l.window.processingRuns(), runs + 1);
+    EXPECT_FALSE(l.state().applyEnabled());
+}
+
+TEST(OrganizeWindowTest, AChangedTextShowsInTheReportAfterApply)
+{
+    Loaded l;
+    // The report's header lists its sections by their titles; the last family row names the one
+    // for everyone not in a family section.
+    const QString key = l.state().FamilyIndiID(l.state().everyoneElseRow()) == EveryoneKey() ? QStringLiteral("~TEVERY")
+                                                                                                : QStringLiteral("~TELSE");
+    ASSERT_TRUE(l.reportShows(l.window.driver().texts().GetCustomText(key)));
+    ASSERT_FALSE(l.reportShows(QStringLiteral("All The Rest")));
+    Loaded::edit(l.organize->reportPage(), l.reportRow(key), CustomTextColumn::DisplayAs, "All The Rest");
+    // A numbering change asks for the report to be rebuilt, which titles its sections anew.
+    l.organize->numberingPage()->lengthBox()->setValue(4);
+    EXPECT_FALSE(l.reportShows(QStringLiteral("All The Rest"))) << "nothing shows before Apply";
+    l.organize->applyButton()->click();
+    EXPECT_TRUE(l.reportShows(QStringLiteral("All The Rest")));
+}
+
+TEST(OrganizeWindowTest, TheCaptionFollowsTheOrganizeFile)
+{
+    Loaded l;
+    EXPECT_EQ(l.organize->windowTitle(), QStringLiteral("Organize"));
+    l.dialogs.fileToSave = l.scratch.path() + QStringLiteral("/mine.tlv");
+    l.organize->findChild<QPushButton *>(QString(), Qt::FindChildrenRecursively);
+    for (QPushButton *button : l.organize->findChildren<QPushButton *>()) {
+        if (button->text() == QStringLiteral("&Save..."))
+            button->click();
+    }
+    EXPECT_TRUE(l.dialogs.asked.contains(QStringLiteral("dialog: Save As")));
+    EXPECT_EQ(l.organize->windowTitle(), QStringLiteral("mine.tlv - Organize"));
+    l.window.newReport();
+    EXPECT_EQ(l.organize->windowTitle(), QStringLiteral("Organize"));
+    EXPECT_FALSE(l.organize->familiesPage()->button(QStringLiteral("&Add..."))->isEnabled());
+}
+
+TEST(OrganizeWindowTest, TheListsAnswerTheKeyboard)
+{
+    Loaded l;
+    l.organize->showPage(OrganizeWindow::TagsPageIndex);
+    GridView *tags = l.organize->tagsPage()->view();
+    const int birt = l.tagRow(QStringLiteral("BIRT"));
+    ASSERT_TRUE(tags->focusRow(birt));
+
+    // Space toggles the check box of the focused row.
+    QTest::keyClick(tags, Qt::Key_Space);
+    EXPECT_FALSE(l.state().tags()[birt].checked);
+    EXPECT_EQ(l.level(), 1);
+
+    // F2 edits the text; Enter takes it and goes on to the same column of the next row.
+    QTest::keyClick(tags, Qt::Key_F2);
+    ASSERT_TRUE(tags->isEditing());
+    auto *editor = editorOf(tags);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("Born on"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(l.state().tags().cell(birt, TagColumn::Text), QStringLiteral("Born on"));
+    EXPECT_EQ(l.level(), 2);
+    EXPECT_TRUE(tags->isEditing());
+    EXPECT_NE(tags->focusedRow(), birt);
+    // Up comes back; F2 ends the edit.
+    editor = editorOf(tags);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Up);
+    EXPECT_EQ(tags->focusedRow(), birt);
+    editor = editorOf(tags);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_F2);
+    EXPECT_FALSE(tags->isEditing());
+
+    // The Use Default field shows the default text of the focused, changed row.
+    EXPECT_TRUE(l.organize->tagsPage()->defaultTextField()->isEnabled());
+    EXPECT_EQ(l.organize->tagsPage()->defaultTextField()->text(), l.state().TagDefaultText(birt));
+
+    // On the GEDCOMs page a corrected ID warns once the editor has closed.
+    l.organize->showPage(OrganizeWindow::GedcomsPageIndex);
+    GridView *gedcoms = l.organize->gedcomsPage()->view();
+    ASSERT_TRUE(gedcoms->focusRow(0));
+    QTest::keyClick(gedcoms, Qt::Key_F2);
+    editor = editorOf(gedcoms);
+    ASSERT_NE(editor, nullptr);
+    editor->selectAll();
+    QTest::keyClicks(editor, QStringLiteral("a b"));
+    QTest::keyClick(editor, Qt::Key_Return);
+    EXPECT_EQ(l.state().GedcomID(0), QStringLiteral("a_b"));
+    EXPECT_EQ(l.dialogs.asked, QStringList{QStringLiteral("info: ") + OrganizeMessages::NoSpacesInIds()});
+    // With one row, the next edit is of the same row.
+    EXPECT_TRUE(gedcoms->isEditing());
+    EXPECT_EQ(gedcoms->focusedRow(), 0);
+    editor = editorOf(gedcoms);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_Escape);
+    EXPECT_FALSE(gedcoms->isEditing());
+}
+
+TEST(OrganizeWindowTest, ShowUsedAndUnusedDecideWhichTagsShow)
+{
+    Loaded l;
+    gui::TextsPage *page = l.organize->tagsPage();
+    QAbstractItemModel *shown = page->view()->model();
+    const int used = shown->rowCount();
+    EXPECT_GT(used, 0);
+    EXPECT_LT(used, l.state().tags().count());
+    page->showUnusedBox()->click();
+    EXPECT_EQ(shown->rowCount(), l.state().tags().count());
+    page->showUsedBox()->click();
+    EXPECT_EQ(shown->rowCount(), l.state().tags().count() - used);
+    EXPECT_EQ(l.level(), 0);
+    EXPECT_FALSE(l.state().applyEnabled());
+}
+
+} // namespace
+} // namespace telvor::test
