@@ -16,6 +16,7 @@
 #include <QButtonGroup>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -472,6 +473,44 @@ TEST(OrganizeWindowTest, TheListsAnswerTheKeyboard)
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_Escape);
     EXPECT_FALSE(gedcoms->isEditing());
+}
+
+QFont fontOf(ListPage *page, int row, int column)
+{
+    return page->view()->viewIndex(row, column).data(Qt::FontRole).value<QFont>();
+}
+
+// Bold marks what the user chose, struck-through rows are left out of the report.
+TEST(OrganizeWindowTest, TheGridsDrawWhatTheStateSays)
+{
+    Loaded l;
+    l.addFamilies(1);
+    gui::FamiliesPage *families = l.organize->familiesPage();
+    EXPECT_FALSE(fontOf(families, 0, FamilyColumn::FamilyOf).strikeOut());
+    EXPECT_FALSE(fontOf(l.organize->gedcomsPage(), 0, GedcomColumn::ID).bold());
+
+    Loaded::edit(l.organize->gedcomsPage(), 0, GedcomColumn::ID, "Mine");
+    EXPECT_TRUE(fontOf(l.organize->gedcomsPage(), 0, GedcomColumn::ID).bold());
+    EXPECT_EQ(l.cellShown(families, 0, FamilyColumn::Gedcom), QStringLiteral("Mine"));
+
+    Loaded::edit(families, 0, FamilyColumn::ID, "HARL");
+    EXPECT_TRUE(fontOf(families, 0, FamilyColumn::ID).bold());
+
+    // An unchecked GEDCOM strikes out, and so un-numbers, the families of its people.
+    Loaded::check(l.organize->gedcomsPage(), 0, false);
+    EXPECT_TRUE(fontOf(families, 0, FamilyColumn::FamilyOf).strikeOut());
+    EXPECT_EQ(l.cellShown(families, 0, FamilyColumn::Num), QString());
+    EXPECT_TRUE(fontOf(families, l.state().relatedThroughMarriageRow(), FamilyColumn::FamilyOf).strikeOut());
+    EXPECT_EQ(l.cellShown(families, l.state().everyoneElseRow(), FamilyColumn::FamilyOf),
+              l.window.driver().texts().GetCustomText(QStringLiteral("~TEVERY")));
+
+    const int birt = l.tagRow("BIRT");
+    Loaded::edit(l.organize->tagsPage(), birt, TagColumn::Text, "Born");
+    EXPECT_TRUE(fontOf(l.organize->tagsPage(), birt, TagColumn::Text).bold());
+    Loaded::edit(l.organize->reportPage(), l.reportRow("~TELSE"), CustomTextColumn::DisplayAs, "Others");
+    EXPECT_TRUE(fontOf(l.organize->reportPage(), l.reportRow("~TELSE"), CustomTextColumn::DisplayAs).bold());
+    l.organize->showPage(OrganizeWindow::FamiliesPageIndex);
+    saveScreenshot(*l.organize, QStringLiteral("organize-families-struck"));
 }
 
 TEST(OrganizeWindowTest, ShowUsedAndUnusedDecideWhichTagsShow)

@@ -30,6 +30,7 @@ FamiliesPage::FamiliesPage(OrganizeContext context, QWidget *parent) : ListPage(
                                      QStringLiteral("ID"), QStringLiteral("IndiID"), QStringLiteral("DefaultID")},
                                     this);
     model->setEditableColumns({FamilyColumn::ID});
+    model->setBoldTest([&state](int row, int column) { return column == FamilyColumn::ID && state.IsFamilyIdBold(row); });
     model->setCheckHandler([this](int row, bool checked) {
         if (!m_context.state.SetFamilyChecked(row, checked))
             return false;

@@ -34,6 +34,7 @@ GedcomsPage::GedcomsPage(OrganizeContext context, QWidget *parent) : ListPage(st
                                      QStringLiteral("GedcomProblems")},
                                     this);
     model->setEditableColumns({GedcomColumn::ID, GedcomColumn::CONC});
+    model->setBoldTest([&state](int row, int column) { return column == GedcomColumn::ID && state.IsGedcomIdBold(row); });
     model->setCheckHandler([this](int row, bool checked) {
         if (!m_context.state.SetGedcomChecked(row, checked))
             return false;

@@ -28,6 +28,10 @@ NumberingPage::NumberingPage(OrganizeContext context, QWidget *parent)
         m_format->addItem(NumberingSettings::formatCaption(NumberingSettings::Format(format)));
     m_length->setRange(NumberingSettings::MinFamilyIdLength, NumberingSettings::MaxFamilyIdLength);
     m_preview->setReadOnly(true);
+    m_withinFamilies->setMinimumContentsLength(22);
+    m_format->setMinimumContentsLength(22);
+    m_length->setMaximumWidth(80);
+    m_preview->setMaximumWidth(240);
 
     auto *order = new QGroupBox(QStringLiteral("Order Individuals"), this);
     auto *orderForm = new QFormLayout(order);
@@ -59,12 +63,15 @@ NumberingPage::NumberingPage(OrganizeContext context, QWidget *parent)
     }
     files->addStretch(1);
 
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(order);
-    layout->addWidget(ids);
-    layout->addWidget(idCase);
-    layout->addLayout(form);
-    layout->addLayout(files);
+    auto *column = new QVBoxLayout;
+    column->addWidget(order);
+    column->addWidget(ids);
+    column->addWidget(idCase);
+    column->addLayout(form);
+    column->addLayout(files);
+    column->addStretch(1);
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(column);
     layout->addStretch(1);
 
     refresh();

@@ -39,14 +39,15 @@ QVariant OrganizeListModel::data(const QModelIndex &index, int role) const
         if (column == 0 && row->showCheckBox)
             return row->checked ? Qt::Checked : Qt::Unchecked;
         return {};
-    case Qt::FontRole:
-        if (row->strikedOut || row->isBold(column)) {
-            QFont font;
-            font.setStrikeOut(row->strikedOut);
-            font.setBold(row->isBold(column));
-            return font;
-        }
-        return {};
+    case Qt::FontRole: {
+        const bool bold = row->isBold(column) || (m_boldTest && m_boldTest(listRow(index), column));
+        if (!row->strikedOut && !bold)
+            return {};
+        QFont font;
+        font.setStrikeOut(row->strikedOut);
+        font.setBold(bold);
+        return font;
+    }
     case HiddenRole:
         return row->hidden;
     case CheckBoxDisabledRole:

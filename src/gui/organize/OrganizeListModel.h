@@ -31,11 +31,14 @@ public:
     using ListGetter = std::function<const GridList &()>;
     using CheckHandler = std::function<bool(int row, bool checked)>;
     using EditHandler = std::function<bool(int row, int column, const QString &text)>;
+    // Whether a cell is drawn bold beyond what its row says, decided as it is drawn.
+    using BoldTest = std::function<bool(int row, int column)>;
 
     OrganizeListModel(ListGetter list, QStringList headers, QObject *parent = nullptr);
 
     void setCheckHandler(CheckHandler handler) { m_onCheck = std::move(handler); }
     void setEditHandler(EditHandler handler) { m_onEdit = std::move(handler); }
+    void setBoldTest(BoldTest test) { m_boldTest = std::move(test); }
     // Columns the user may edit in place (on rows that allow editing).
     void setEditableColumns(QList<int> columns) { m_editableColumns = std::move(columns); }
 
@@ -64,6 +67,7 @@ private:
     QList<int> m_editableColumns;
     CheckHandler m_onCheck;
     EditHandler m_onEdit;
+    BoldTest m_boldTest;
 };
 
 // A flat list (GEDCOMs, Families, Tags): one model row per list row. Only the row count is kept,
