@@ -379,6 +379,11 @@ TEST(OrganizeWindowTest, ApplyRunsTheCycleOnceAndOkAppliesOnlyWhatIsPending)
     EXPECT_FALSE(l.organize->isVisible());
     EXPECT_EQ(l.window.processingRuns(), runs + 1);
     EXPECT_FALSE(l.state().applyEnabled());
+
+    // Unchecking "Everyone Else" here shows in the main window's toggle once applied.
+    Loaded::check(l.organize->familiesPage(), l.state().everyoneElseRow(), false);
+    l.organize->apply();
+    EXPECT_FALSE(l.window.action(QStringLiteral("everyoneElse"))->isChecked());
 }
 
 TEST(OrganizeWindowTest, AChangedTextShowsInTheReportAfterApply)
@@ -449,6 +454,14 @@ TEST(OrganizeWindowTest, TheListsAnswerTheKeyboard)
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_F2);
     EXPECT_FALSE(tags->isEditing());
+    // Ctrl+End ends an edit and goes to the last row.
+    QTest::keyClick(tags, Qt::Key_F2);
+    editor = editorOf(tags);
+    ASSERT_NE(editor, nullptr);
+    QTest::keyClick(editor, Qt::Key_End, Qt::ControlModifier);
+    EXPECT_FALSE(tags->isEditing());
+    EXPECT_EQ(tags->currentIndex().row(), tags->model()->rowCount() - 1);
+    ASSERT_TRUE(tags->focusRow(birt));
 
     // The Use Default field shows the default text of the focused, changed row.
     EXPECT_TRUE(l.organize->tagsPage()->defaultTextField()->isEnabled());

@@ -855,6 +855,9 @@ void MainWindow::applyOrganize()
     if (refusedWhileBusy())
         return;
     m_state.Apply([this] { runProcessing(); });
+    // The toolbar toggles show the fixed Families rows, which the window may have changed.
+    action(QStringLiteral("relatedThroughMarriage"))->setChecked(m_state.IsFamilyChecked(m_state.relatedThroughMarriageRow()));
+    action(QStringLiteral("everyoneElse"))->setChecked(m_state.IsFamilyChecked(m_state.everyoneElseRow()));
     if (!m_organizeFile.isEmpty())
         action(QStringLiteral("save"))->setEnabled(true);
     action(QStringLiteral("reload"))->setEnabled(true);
