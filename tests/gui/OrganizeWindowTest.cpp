@@ -386,21 +386,35 @@ TEST(OrganizeWindowTest, ApplyRunsTheCycleOnceAndOkAppliesOnlyWhatIsPending)
     EXPECT_FALSE(l.window.action(QStringLiteral("everyoneElse"))->isChecked());
 }
 
-TEST(OrganizeWindowTest, AChangedTextShowsInTheReportAfterApply)
+// A Report page text needs only a refresh: the sections are written anew with the new text.
+TEST(OrganizeWindowTest, AChangedReportTextShowsInTheReportAfterApply)
 {
     Loaded l;
-    // The report's header lists its sections by their titles; the last family row names the one
-    // for everyone not in a family section.
+    // The report's contents list the section for everyone not in a family section by its title.
     const QString key = l.state().FamilyIndiID(l.state().everyoneElseRow()) == EveryoneKey() ? QStringLiteral("~TEVERY")
                                                                                                 : QStringLiteral("~TELSE");
     ASSERT_TRUE(l.reportShows(l.window.driver().texts().GetCustomText(key)));
-    ASSERT_FALSE(l.reportShows(QStringLiteral("All The Rest")));
     Loaded::edit(l.organize->reportPage(), l.reportRow(key), CustomTextColumn::DisplayAs, "All The Rest");
-    // A numbering change asks for the report to be rebuilt, which titles its sections anew.
-    l.organize->numberingPage()->lengthBox()->setValue(4);
+    EXPECT_EQ(l.level(), 1);
     EXPECT_FALSE(l.reportShows(QStringLiteral("All The Rest"))) << "nothing shows before Apply";
     l.organize->applyButton()->click();
     EXPECT_TRUE(l.reportShows(QStringLiteral("All The Rest")));
+}
+
+TEST(OrganizeWindowTest, AChangedTagTextShowsInThePersonEntryAfterApply)
+{
+    Loaded l;
+    const auto entryShows = [&l](const QString &text) {
+        l.window.reportView()->ShowSection(QStringLiteral("I1@I1@"));
+        return l.reportShows(text);
+    };
+    const QString birth = l.window.driver().texts().GetCustomText(QStringLiteral("BIRT"));
+    ASSERT_TRUE(entryShows(birth)) << l.window.reportView()->document()->toPlainText().toStdString();
+    Loaded::edit(l.organize->tagsPage(), l.tagRow("BIRT"), TagColumn::Text, "Came into the world");
+    EXPECT_FALSE(entryShows(QStringLiteral("Came into the world")));
+    l.organize->applyButton()->click();
+    EXPECT_TRUE(entryShows(QStringLiteral("Came into the world")))
+        << l.window.reportView()->document()->toPlainText().toStdString();
 }
 
 TEST(OrganizeWindowTest, TheCaptionFollowsTheOrganizeFile)
