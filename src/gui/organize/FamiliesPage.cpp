@@ -11,17 +11,6 @@
 
 namespace telvor::gui {
 
-namespace {
-
-const QString AddCaption = QStringLiteral("&Add...");
-const QString RemoveCaption = QStringLiteral("Remov&e");
-const QString MoveUpCaption = QStringLiteral("Move &Up");
-const QString MoveDownCaption = QStringLiteral("Move &Down");
-const QString SelectCaption = QStringLiteral("Se&lect");
-const QString EditIdCaption = QStringLiteral("Edit &ID");
-
-} // namespace
-
 FamiliesPage::FamiliesPage(OrganizeContext context, QWidget *parent) : ListPage(std::move(context), parent)
 {
     OrganizeState &state = m_context.state;
@@ -31,49 +20,34 @@ FamiliesPage::FamiliesPage(OrganizeContext context, QWidget *parent) : ListPage(
                                     this);
     model->setEditableColumns({FamilyColumn::ID});
     model->setBoldTest([&state](int row, int column) { return column == FamilyColumn::ID && state.IsFamilyIdBold(row); });
-    model->setCheckHandler([this](int row, bool checked) {
-        if (!m_context.state.SetFamilyChecked(row, checked))
-            return false;
-        edited();
-        m_view->focusRow(row);
-        return true;
-    });
-    model->setEditHandler([this](int row, int, const QString &text) {
-        const EditResult result = m_context.state.SetFamilyID(row, text);
-        if (result.changed)
-            edited();
-        warn(result.warnings);
-        return result.changed;
-    });
+    model->setEditHandler(
+        [this](int row, int, const QString &text) { return editTaken(m_context.state.SetFamilyID(row, text)); });
     m_view->setListModel(model, false);
+    setCheckOperation([&state](int row, bool checked) { return state.SetFamilyChecked(row, checked); });
     m_view->setColumnHidden(FamilyColumn::DefaultID, true);
     m_view->setColumnWidth(FamilyColumn::FamilyOf, 260);
     m_view->setColumnWidth(FamilyColumn::Gedcom, 90);
     m_view->setColumnWidth(FamilyColumn::Num, 50);
     m_view->setColumnWidth(FamilyColumn::ID, 90);
 
-    addButton(AddCaption, [this] { addFromReport(); });
-    addButton(RemoveCaption, [this] { remove(); });
+    addButton(PageCaption::Add, [this] { addFromReport(); });
+    addButton(PageCaption::Remove, [this] { remove(); });
     addButtonSpacing();
-    addButton(MoveUpCaption, [this] { move(-1); });
-    addButton(MoveDownCaption, [this] { move(+1); });
+    addButton(PageCaption::MoveUp, [this] { move(-1); });
+    addButton(PageCaption::MoveDown, [this] { move(+1); });
     addButtonSpacing();
-    addButton(SelectCaption, [this] { toggleFocused(false); });
-    addEditButton(EditIdCaption, FamilyColumn::ID);
+    addButton(PageCaption::Select, [this] { toggleFocused(); });
+    addEditButton(PageCaption::EditId, FamilyColumn::ID);
     buttonColumn()->addStretch(1);
 
-    connect(m_view, &GridView::spacePressed, this, [this] { toggleFocused(true); });
+    connect(m_view, &GridView::spacePressed, this, [this] { toggleFocused(); });
     connect(m_view, &GridView::editKeyPressed, this, [this] { m_view->editFocused(FamilyColumn::ID); });
     connect(m_view, &GridView::rowDoubleClicked, this, &FamiliesPage::showSectionOf);
-    connect(m_view, &GridView::rowDropped, this, [this](int from, int to) {
-        if (!m_context.state.MoveFamily(from, to))
-            return;
-        edited();
-        m_view->focusRow(to);
-    });
+    connect(m_view, &GridView::rowDropped, this,
+            [this](int from, int to) { rowMoved(m_context.state.MoveFamily(from, to), to); });
 }
 
-void FamiliesPage::setAddEnabled(bool enabled) { button(AddCaption)->setEnabled(enabled); }
+void FamiliesPage::setAddEnabled(bool enabled) { button(PageCaption::Add)->setEnabled(enabled); }
 
 void FamiliesPage::addFromReport()
 {
@@ -100,21 +74,7 @@ void FamiliesPage::remove()
 void FamiliesPage::move(int step)
 {
     const int row = m_view->focusedRow();
-    if (!m_context.state.MoveFamily(row, row + step))
-        return;
-    edited();
-    m_view->focusRow(row + step);
-}
-
-void FamiliesPage::toggleFocused(bool fromSpaceKey)
-{
-    const int row = m_view->focusedRow();
-    const GridList &rows = m_context.state.families();
-    if (!rows.isValid(row) || (fromSpaceKey && !rows[row].isCheckable()))
-        return;
-    if (m_context.state.SetFamilyChecked(row, !rows[row].checked))
-        edited();
-    m_view->focusRow(row);
+    rowMoved(m_context.state.MoveFamily(row, row + step), row + step);
 }
 
 void FamiliesPage::showSectionOf(int row)
@@ -141,11 +101,11 @@ void FamiliesPage::updateButtons()
     const int row = m_view->focusedRow();
     const bool familyRow = state.isFamilyRow(row);
     // Remove stays available on the fixed rows, where it explains why they stay.
-    button(RemoveCaption)->setEnabled(row >= 0);
-    button(MoveUpCaption)->setEnabled(familyRow && row > 0);
-    button(MoveDownCaption)->setEnabled(familyRow && state.isFamilyRow(row + 1));
-    button(SelectCaption)->setEnabled(row >= 0);
-    button(EditIdCaption)->setEnabled(row >= 0);
+    button(PageCaption::Remove)->setEnabled(row >= 0);
+    button(PageCaption::MoveUp)->setEnabled(familyRow && row > 0);
+    button(PageCaption::MoveDown)->setEnabled(familyRow && state.isFamilyRow(row + 1));
+    button(PageCaption::Select)->setEnabled(row >= 0);
+    button(PageCaption::EditId)->setEnabled(row >= 0);
 }
 
 } // namespace telvor::gui

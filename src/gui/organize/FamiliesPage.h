@@ -21,7 +21,6 @@ private:
     void addFromReport();
     void remove();
     void move(int step);
-    void toggleFocused(bool fromSpaceKey);
     void showSectionOf(int row);
 };
 

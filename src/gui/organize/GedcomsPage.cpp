@@ -14,12 +14,6 @@ namespace telvor::gui {
 
 namespace {
 
-const QString AddCaption = QStringLiteral("&Add...");
-const QString RemoveCaption = QStringLiteral("Remov&e");
-const QString MoveUpCaption = QStringLiteral("Move &Up");
-const QString MoveDownCaption = QStringLiteral("Move &Down");
-const QString SelectCaption = QStringLiteral("Se&lect");
-const QString EditIdCaption = QStringLiteral("Edit &ID");
 const QString EditConcCaption = QStringLiteral("Edit &CONC");
 
 } // namespace
@@ -35,22 +29,12 @@ GedcomsPage::GedcomsPage(OrganizeContext context, QWidget *parent) : ListPage(st
                                     this);
     model->setEditableColumns({GedcomColumn::ID, GedcomColumn::CONC});
     model->setBoldTest([&state](int row, int column) { return column == GedcomColumn::ID && state.IsGedcomIdBold(row); });
-    model->setCheckHandler([this](int row, bool checked) {
-        if (!m_context.state.SetGedcomChecked(row, checked))
-            return false;
-        edited();
-        m_view->focusRow(row);
-        return true;
-    });
     model->setEditHandler([this](int row, int column, const QString &text) {
-        const EditResult result = column == GedcomColumn::ID ? m_context.state.SetGedcomID(row, text)
-                                                             : m_context.state.SetGedcomCONC(row, text);
-        if (result.changed)
-            edited();
-        warn(result.warnings);
-        return result.changed;
+        return editTaken(column == GedcomColumn::ID ? m_context.state.SetGedcomID(row, text)
+                                                    : m_context.state.SetGedcomCONC(row, text));
     });
     m_view->setListModel(model, true);
+    setCheckOperation([&state](int row, bool checked) { return state.SetGedcomChecked(row, checked); });
     m_view->setSortingEnabled(false); // the order is the reading order
     // The bookkeeping columns stay in the list but out of sight.
     for (int column : {GedcomColumn::PageNum, GedcomColumn::NeedToAutoOrg, GedcomColumn::DefaultID,
@@ -61,28 +45,24 @@ GedcomsPage::GedcomsPage(OrganizeContext context, QWidget *parent) : ListPage(st
     m_view->setColumnWidth(GedcomColumn::Num, 50);
     m_view->setColumnWidth(GedcomColumn::ID, 90);
 
-    addButton(AddCaption, [this] { addWithDialog(); })->setEnabled(true);
-    addButton(RemoveCaption, [this] { remove(); });
+    addButton(PageCaption::Add, [this] { addWithDialog(); })->setEnabled(true);
+    addButton(PageCaption::Remove, [this] { remove(); });
     addButtonSpacing();
-    addButton(MoveUpCaption, [this] { move(-1); });
-    addButton(MoveDownCaption, [this] { move(+1); });
+    addButton(PageCaption::MoveUp, [this] { move(-1); });
+    addButton(PageCaption::MoveDown, [this] { move(+1); });
     addButtonSpacing();
-    addButton(SelectCaption, [this] { toggleFocused(false); });
-    addEditButton(EditIdCaption, GedcomColumn::ID);
+    addButton(PageCaption::Select, [this] { toggleFocused(); });
+    addEditButton(PageCaption::EditId, GedcomColumn::ID);
     addEditButton(EditConcCaption, GedcomColumn::CONC);
     buttonColumn()->addStretch(1);
 
-    connect(m_view, &GridView::spacePressed, this, [this] { toggleFocused(true); });
+    connect(m_view, &GridView::spacePressed, this, [this] { toggleFocused(); });
     connect(m_view, &GridView::editKeyPressed, this, [this] { m_view->editFocused(GedcomColumn::ID); });
     connect(m_view, &GridView::rowDoubleClicked, this, [this](int row) {
         m_context.host.showSection(QStringLiteral("HEAD!") + m_context.state.gedcoms().cell(row, GedcomColumn::Num));
     });
-    connect(m_view, &GridView::rowDropped, this, [this](int from, int to) {
-        if (!m_context.state.MoveGedcom(from, to))
-            return;
-        edited();
-        m_view->focusRow(to);
-    });
+    connect(m_view, &GridView::rowDropped, this,
+            [this](int from, int to) { rowMoved(m_context.state.MoveGedcom(from, to), to); });
 }
 
 void GedcomsPage::addWithDialog()
@@ -135,31 +115,17 @@ void GedcomsPage::move(int step)
 {
     const int row = m_view->focusedRow();
     const int to = visibleNeighbour(row, step);
-    if (to < 0 || !m_context.state.MoveGedcom(row, to))
-        return;
-    edited();
-    m_view->focusRow(to);
-}
-
-void GedcomsPage::toggleFocused(bool fromSpaceKey)
-{
-    const int row = m_view->focusedRow();
-    const GridList &rows = m_context.state.gedcoms();
-    if (!rows.isValid(row) || (fromSpaceKey && !rows[row].isCheckable()))
-        return;
-    if (m_context.state.SetGedcomChecked(row, !rows[row].checked))
-        edited();
-    m_view->focusRow(row);
+    rowMoved(to >= 0 && m_context.state.MoveGedcom(row, to), to);
 }
 
 void GedcomsPage::updateButtons()
 {
     const int row = m_view->focusedRow();
     const bool focused = row >= 0;
-    button(RemoveCaption)->setEnabled(focused);
-    button(MoveUpCaption)->setEnabled(focused && visibleNeighbour(row, -1) >= 0);
-    button(MoveDownCaption)->setEnabled(focused && visibleNeighbour(row, +1) >= 0);
-    for (const QString &caption : {SelectCaption, EditIdCaption, EditConcCaption})
+    button(PageCaption::Remove)->setEnabled(focused);
+    button(PageCaption::MoveUp)->setEnabled(focused && visibleNeighbour(row, -1) >= 0);
+    button(PageCaption::MoveDown)->setEnabled(focused && visibleNeighbour(row, +1) >= 0);
+    for (const QString &caption : {PageCaption::Select, PageCaption::EditId, EditConcCaption})
         button(caption)->setEnabled(focused);
 }
 

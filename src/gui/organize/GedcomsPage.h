@@ -20,7 +20,6 @@ private:
     void addWithDialog();
     void remove();
     void move(int step);
-    void toggleFocused(bool fromSpaceKey);
     // The visible row next to a row in a direction; -1 when none.
     int visibleNeighbour(int row, int step) const;
 };

@@ -1,7 +1,9 @@
 #include "ListPage.h"
 
 #include "GridView.h"
+#include "OrganizeListModel.h"
 #include "OrganizeWindowHost.h"
+#include "organize/OrganizeState.h"
 #include "shell/UserDialogs.h"
 
 #include <QApplication>
@@ -48,6 +50,46 @@ QPushButton *ListPage::button(const QString &caption) const
             return button;
     }
     return nullptr;
+}
+
+void ListPage::setCheckOperation(std::function<bool(int, bool)> operation)
+{
+    m_setChecked = std::move(operation);
+    if (OrganizeListModel *model = m_view->listModel())
+        model->setCheckHandler([this](int row, bool checked) { return checkRow(row, checked); });
+}
+
+bool ListPage::checkRow(int row, bool checked)
+{
+    if (!m_setChecked || !m_setChecked(row, checked))
+        return false;
+    edited();
+    m_view->focusRow(row);
+    return true;
+}
+
+void ListPage::toggleFocused()
+{
+    const int row = m_view->focusedRow();
+    const GridList &rows = m_view->listModel()->list();
+    if (rows.isValid(row) && rows[row].isCheckable())
+        checkRow(row, !rows[row].checked);
+}
+
+void ListPage::rowMoved(bool moved, int newRow)
+{
+    if (!moved)
+        return;
+    edited();
+    m_view->focusRow(newRow);
+}
+
+bool ListPage::editTaken(const EditResult &result)
+{
+    if (result.changed)
+        edited();
+    warn(result.warnings);
+    return result.changed;
 }
 
 void ListPage::warn(const QStringList &warnings)

@@ -7,6 +7,7 @@
 #include "OrganizeWindowHost.h"
 #include "TextsPage.h"
 #include "organize/OrganizeState.h"
+#include "shell/DroppedFiles.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
@@ -179,11 +180,7 @@ void OrganizeWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void OrganizeWindow::dropEvent(QDropEvent *event)
 {
-    QStringList files;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    }
+    const QStringList files = DroppedFiles(event->mimeData());
     if (files.isEmpty())
         return;
     event->acceptProposedAction();

@@ -14,7 +14,6 @@ namespace telvor::gui {
 
 namespace {
 
-const QString SelectCaption = QStringLiteral("Se&lect");
 const QString EditTextCaption = QStringLiteral("&Edit Text");
 const QString UseDefaultCaption = QStringLiteral("Use &Default");
 const QString MergeFromCaption = QStringLiteral("&Merge from...");
@@ -32,13 +31,6 @@ TextsPage::TextsPage(Kind kind, OrganizeContext context, QWidget *parent)
                                   {QStringLiteral("Tag"), QStringLiteral("Text"), QStringLiteral("Records"),
                                    QStringLiteral("Pointers"), QStringLiteral("Data"), QStringLiteral("Total")},
                                   this);
-        model->setCheckHandler([this](int row, bool checked) {
-            if (!m_context.state.SetTagChecked(row, checked))
-                return false;
-            edited();
-            m_view->focusRow(row);
-            return true;
-        });
         model->setEditHandler([this](int row, int, const QString &text) {
             if (!m_context.state.SetTagText(row, text))
                 return false;
@@ -48,13 +40,6 @@ TextsPage::TextsPage(Kind kind, OrganizeContext context, QWidget *parent)
     } else {
         model = new GroupedListModel([&state]() -> const GridList & { return state.customTexts(); },
                                      {QStringLiteral("Item"), QStringLiteral("Display As"), QStringLiteral("Tag")}, this);
-        model->setCheckHandler([this](int row, bool checked) {
-            if (!m_context.state.SetCustomTextChecked(row, checked))
-                return false;
-            edited();
-            m_view->focusRow(row);
-            return true;
-        });
         model->setEditHandler([this](int row, int, const QString &text) {
             if (!m_context.state.SetCustomTextText(row, text))
                 return false;
@@ -64,6 +49,9 @@ TextsPage::TextsPage(Kind kind, OrganizeContext context, QWidget *parent)
     }
     model->setEditableColumns({textColumn()});
     m_view->setListModel(model, kind == Kind::Tags);
+    setCheckOperation([&state, kind](int row, bool checked) {
+        return kind == Kind::Tags ? state.SetTagChecked(row, checked) : state.SetCustomTextChecked(row, checked);
+    });
     if (kind == Kind::Tags) {
         m_view->setColumnWidth(TagColumn::Tag, 150);
         m_view->setColumnWidth(TagColumn::Text, 220);
@@ -91,7 +79,7 @@ TextsPage::TextsPage(Kind kind, OrganizeContext context, QWidget *parent)
         });
         addButtonSpacing();
     }
-    addButton(SelectCaption, [this] { toggleFocused(false); });
+    addButton(PageCaption::Select, [this] { toggleFocused(); });
     addEditButton(EditTextCaption, textColumn());
     addButton(UseDefaultCaption, [this] { useDefault(); });
     m_defaultText = new QLineEdit(this);
@@ -105,7 +93,7 @@ TextsPage::TextsPage(Kind kind, OrganizeContext context, QWidget *parent)
     addButton(MergeIntoCaption, [] {});
     buttonColumn()->addStretch(1);
 
-    connect(m_view, &GridView::spacePressed, this, [this] { toggleFocused(true); });
+    connect(m_view, &GridView::spacePressed, this, [this] { toggleFocused(); });
     connect(m_view, &GridView::editKeyPressed, this, [this] { m_view->editFocused(textColumn()); });
     refresh();
 }
@@ -137,20 +125,6 @@ void TextsPage::refresh()
         m_view->expandAll();
 }
 
-void TextsPage::toggleFocused(bool fromSpaceKey)
-{
-    Q_UNUSED(fromSpaceKey); // Select is enabled exactly when Space may act
-    const int row = m_view->focusedRow();
-    if (!rows().isValid(row) || !rows()[row].isCheckable())
-        return;
-    const bool checked = !rows()[row].checked;
-    const bool taken = m_kind == Kind::Tags ? m_context.state.SetTagChecked(row, checked)
-                                            : m_context.state.SetCustomTextChecked(row, checked);
-    if (taken)
-        edited();
-    m_view->focusRow(row);
-}
-
 void TextsPage::useDefault()
 {
     const int row = m_view->focusedRow();
@@ -165,7 +139,7 @@ void TextsPage::updateButtons()
     const int row = m_view->focusedRow();
     const bool entry = isEntry(row);
     const bool differs = entry && rows().cell(row, textColumn()) != defaultText(row);
-    button(SelectCaption)->setEnabled(rows().isValid(row) && rows()[row].isCheckable());
+    button(PageCaption::Select)->setEnabled(rows().isValid(row) && rows()[row].isCheckable());
     button(EditTextCaption)->setEnabled(m_kind == Kind::Tags ? row >= 0 : entry);
     button(UseDefaultCaption)->setEnabled(differs);
     m_defaultText->setEnabled(differs);

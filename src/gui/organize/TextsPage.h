@@ -29,7 +29,6 @@ private:
     const GridList &rows() const;
     bool isEntry(int row) const;
     QString defaultText(int row) const;
-    void toggleFocused(bool fromSpaceKey);
     void useDefault();
 
     Kind m_kind;

@@ -1,5 +1,6 @@
 #include "MainWindow.h"
 
+#include "DroppedFiles.h"
 #include "Version.h"
 #include "dialogs/StillProcessingWindow.h"
 #include "navigation/FindCommands.h"
@@ -924,11 +925,7 @@ void MainWindow::dragEnterEvent(QDragEnterEvent *event)
 
 void MainWindow::dropEvent(QDropEvent *event)
 {
-    QStringList files;
-    for (const QUrl &url : event->mimeData()->urls()) {
-        if (url.isLocalFile())
-            files.append(url.toLocalFile());
-    }
+    const QStringList files = DroppedFiles(event->mimeData());
     if (files.isEmpty())
         return;
     event->acceptProposedAction();
