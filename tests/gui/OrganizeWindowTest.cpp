@@ -8,6 +8,7 @@
 #include "organize/OrganizeMessages.h"
 #include "organize/OrganizeWindow.h"
 #include "organize/TextsPage.h"
+#include "report/AssembledReport.h"
 #include "report/ReportView.h"
 #include "shell/MainWindow.h"
 
@@ -538,6 +539,38 @@ TEST(OrganizeWindowTest, TheGridsDrawWhatTheStateSays)
     EXPECT_TRUE(fontOf(l.organize->reportPage(), l.reportRow("~TELSE"), CustomTextColumn::DisplayAs).bold());
     l.organize->showPage(OrganizeWindow::FamiliesPageIndex);
     saveScreenshot(*l.organize, QStringLiteral("organize-families-struck"));
+}
+
+// A row dragged onto another takes its place; the fixed Families rows take no drop.
+// A row dragged onto another takes its place; the fixed Families rows take no drop.
+TEST(OrganizeWindowTest, DroppedRowsMoveAndDoubleClicksShowTheirSection)
+{
+    Loaded l;
+    l.addFamilies(2);
+    GridView *families = l.organize->familiesPage()->view();
+    const QString first = l.state().FamilyIndiID(0);
+    Q_EMIT families->rowDropped(0, 1);
+    EXPECT_EQ(l.state().FamilyIndiID(1), first);
+    EXPECT_EQ(families->focusedRow(), 1);
+    EXPECT_EQ(l.level(), 3);
+    Q_EMIT families->rowDropped(0, l.state().everyoneElseRow());
+    EXPECT_EQ(l.state().FamilyIndiID(l.state().everyoneElseRow()), EveryoneElseKey());
+
+    // A double click on a family shows its heading section, or else the person's entry.
+    l.organize->apply();
+    const QString key = l.state().FamilyIndiID(0);
+    const bool heading = l.window.report().sections().contains(QStringLiteral("T") + key);
+    Q_EMIT families->rowDoubleClicked(0);
+    EXPECT_EQ(l.window.reportView()->currentSection(), (heading ? QStringLiteral("T") : QStringLiteral("I")) + key);
+    // On a GEDCOM, its header section.
+    Q_EMIT l.organize->gedcomsPage()->view()->rowDoubleClicked(0);
+    EXPECT_EQ(l.window.reportView()->currentSection(), QStringLiteral("HEAD!1"));
+
+    l.organize->addDroppedFiles({l.gedB});
+    GridView *gedcoms = l.organize->gedcomsPage()->view();
+    Q_EMIT gedcoms->rowDropped(1, 0);
+    EXPECT_EQ(l.state().GedcomFile(0), QStringLiteral("second.ged"));
+    EXPECT_EQ(l.cellShown(l.organize->gedcomsPage(), 1, GedcomColumn::Num), QStringLiteral("2"));
 }
 
 TEST(OrganizeWindowTest, ShowUsedAndUnusedDecideWhichTagsShow)

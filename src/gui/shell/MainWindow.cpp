@@ -870,7 +870,7 @@ void MainWindow::showSection(const QString &sectionId) { m_view->ShowSection(sec
 
 bool MainWindow::reportHasSection(const QString &sectionId) const
 {
-    return m_report->sections().SectionIndexOf(sectionId) >= 0;
+    return m_report->sections().contains(sectionId);
 }
 
 // ---- Caption and command states --------------------------------------------------------------------
