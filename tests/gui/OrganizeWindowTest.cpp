@@ -451,6 +451,9 @@ TEST(OrganizeWindowTest, TheListsAnswerTheKeyboard)
     // F2 edits the text; Enter takes it and goes on to the same column of the next row.
     QTest::keyClick(tags, Qt::Key_F2);
     ASSERT_TRUE(tags->isEditing());
+    // The main window's Cut and Copy serve the open editor.
+    EXPECT_TRUE(l.window.action(QStringLiteral("cut"))->isEnabled());
+    EXPECT_TRUE(l.window.action(QStringLiteral("copy"))->isEnabled());
     auto *editor = editorOf(tags);
     ASSERT_NE(editor, nullptr);
     editor->selectAll();
@@ -469,6 +472,7 @@ TEST(OrganizeWindowTest, TheListsAnswerTheKeyboard)
     ASSERT_NE(editor, nullptr);
     QTest::keyClick(editor, Qt::Key_F2);
     EXPECT_FALSE(tags->isEditing());
+    EXPECT_EQ(l.window.action(QStringLiteral("cut"))->isEnabled(), !l.organize->isActiveWindow());
     // Ctrl+End ends an edit and goes to the last row.
     QTest::keyClick(tags, Qt::Key_F2);
     editor = editorOf(tags);
