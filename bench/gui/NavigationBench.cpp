@@ -4,6 +4,7 @@
 // into the find buffer. The load itself runs once, before the first measurement.
 // Counters: items (tree items), sections, slowest_expand_ms, expanded_rows.
 #include "GedcomGenerator.h"
+#include "gui/SilentDialogs.h"
 
 #include "navigation/FindCommands.h"
 #include "report/AssembledReport.h"
@@ -24,21 +25,9 @@ namespace {
 
 using namespace telvor;
 
-// Answers every question with Yes and keeps messages out of the way.
-class SilentDialogs final : public gui::UserDialogs {
-public:
-    gui::Answer question(const QString &, bool) override { return gui::Answer::Yes; }
-    gui::Answer warning(const QString &) override { return gui::Answer::Yes; }
-    void information(const QString &text, const QString &) override { last = text; }
-    QStringList openFiles(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-    QString last;
-};
-
 struct LoadedWindow {
     QTemporaryDir dir;
-    SilentDialogs dialogs;
+    bench::SilentDialogs dialogs;
     std::unique_ptr<gui::MainWindow> window;
     bool ok = false;
 };

@@ -2,6 +2,7 @@
 // Families list of 1,000 rows: each must stay well under 0.2 s. Runs offscreen.
 #include "organize/OrganizeWindow.h"
 #include "shell/MainWindow.h"
+#include "gui/SilentDialogs.h"
 
 #include <QApplication>
 #include <QFile>
@@ -20,21 +21,10 @@ using telvor::gui::OrganizeWindow;
 
 constexpr int FamilyRows = 1000;
 
-// Nobody answers: every question is Yes, every dialog cancelled.
-class SilentDialogs final : public telvor::gui::UserDialogs {
-public:
-    Answer question(const QString &, bool) override { return Answer::Yes; }
-    Answer warning(const QString &) override { return Answer::Yes; }
-    void information(const QString &) override {}
-    QStringList openFiles(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-};
-
 // A main window with a file of 1,000 people loaded, each heading a family row, and every tag shown.
 struct Setup {
     QTemporaryDir dir;
-    SilentDialogs dialogs;
+    telvor::bench::SilentDialogs dialogs;
     std::unique_ptr<MainWindow> window;
     OrganizeWindow *organize = nullptr;
 

@@ -4,6 +4,7 @@
 // drag of the scroll bar's thumb to a section, scrolling by lines and pages for a while (how long:
 // TELVOR_VIEW_SCROLL_SECONDS, 60 unless set) with the memory held sampled as it goes.
 #include "GedcomGenerator.h"
+#include "gui/SilentDialogs.h"
 
 #include "report/AssembledReport.h"
 #include "report/ReportTextEdit.h"
@@ -30,17 +31,6 @@ namespace {
 using telvor::gui::MainWindow;
 using telvor::gui::ReportView;
 
-// Every question is answered Yes and no dialog opens: nothing waits for a person.
-class NoDialogs final : public telvor::gui::UserDialogs {
-public:
-    telvor::gui::Answer question(const QString &, bool) override { return telvor::gui::Answer::Yes; }
-    telvor::gui::Answer warning(const QString &) override { return telvor::gui::Answer::No; }
-    void information(const QString &, const QString &) override {}
-    QStringList openFiles(const QString &, const QString &, const QString &) override { return {}; }
-    QString openFile(const QString &, const QString &, const QString &) override { return {}; }
-    QString saveFile(const QString &, const QString &, const QString &, const QString &) override { return {}; }
-};
-
 // The resident memory of the process now, in megabytes (VmRSS).
 double residentMegabytes()
 {
@@ -56,7 +46,7 @@ double residentMegabytes()
 
 // The window with the file loaded, made at the first use; what the load itself took.
 struct LoadedWindow {
-    NoDialogs dialogs;
+    telvor::bench::SilentDialogs dialogs{telvor::gui::Answer::No};
     QTemporaryDir dir;
     std::unique_ptr<MainWindow> window;
     double loadSeconds = 0;
