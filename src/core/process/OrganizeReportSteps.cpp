@@ -18,8 +18,6 @@ namespace {
 // run that only rebuilds the report.
 constexpr int FamilyShare(bool reload) { return reload ? 6 : 12; }
 constexpr int RowShare(bool reload) { return reload ? 1 : 2; }
-// Window events run once per this many checks (one check per family expanded).
-constexpr int ChecksPerEvents = 256;
 
 } // namespace
 
@@ -63,7 +61,7 @@ void OrganizeReportSteps::analyseReferences()
         ReferenceAnalysisSettings settings;
         settings.allRecords = listsAllRecords();
         settings.isInputChecked = sectionSelection().isInputChecked;
-        settings.progress = [this] { m_driver->gauge().ProcessEvents(); };
+        settings.progress = [this] { m_driver->gauge().Pulse(); };
         settings.keepGoing = [this] { return !m_driver->StopRequested(); };
         CustomTextTable &table = m_driver->textTable();
         settings.registerTag = [&table](const QString &type) { table.addTag(type); };
@@ -79,8 +77,7 @@ bool OrganizeReportSteps::keepGoing()
 {
     if (!m_driver)
         return true;
-    if (++m_checks % ChecksPerEvents == 0)
-        m_driver->gauge().ProcessEvents();
+    m_driver->gauge().Pulse();
     return !m_driver->StopRequested();
 }
 

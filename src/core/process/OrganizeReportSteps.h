@@ -59,7 +59,6 @@ private:
     AncestralLoops m_loops;
     ReferenceAnalysisCounts m_references;
     int m_familyShareLeft = 0;
-    int m_checks = 0;
 };
 
 } // namespace telvor

@@ -235,6 +235,7 @@ void ProcessingDriver::readInputs()
         reader.setModel(&m_model, [this](const Indi &person) { return PersonNames(m_table).NameForNameless(person); });
         reader.setCodePage(m_codePage);
         reader.setStopRequest(&m_stop);
+        reader.setPulse([this] { m_gauge.Pulse(); });
         reader.setProgress([this, bytesBefore](qint64 characters) {
             if (bytesBefore + characters >= m_gauge.nextThreshold())
                 m_gauge.AdvancePhase(bytesBefore + characters);

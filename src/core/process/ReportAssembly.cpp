@@ -9,14 +9,6 @@
 
 namespace telvor {
 
-namespace {
-
-// The outline's progress and stop checks come every 1024 sections or lines; window events run at
-// every other one, so that a stop and the window's painting wait a few milliseconds at most.
-constexpr int ChecksPerEvents = 2;
-
-} // namespace
-
 ReportAssembly::ReportAssembly(OrganizeState &state) : m_state(state) {}
 
 void ReportAssembly::attach(ProcessingDriver &driver, const AncestralLoops &loops)
@@ -37,8 +29,7 @@ bool ReportAssembly::keepGoing()
 {
     if (!m_driver)
         return true;
-    if (++m_checks % ChecksPerEvents == 0)
-        m_driver->gauge().ProcessEvents();
+    m_driver->gauge().Pulse();
     return !m_driver->StopRequested();
 }
 

@@ -56,7 +56,6 @@ private:
     QElapsedTimer m_runTimer;
     double m_processingSeconds = 0;
     bool m_assembled = false;
-    int m_checks = 0;
     std::shared_ptr<ReportAssembly *> m_self = std::make_shared<ReportAssembly *>(this);
 };
 

@@ -114,6 +114,11 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
     RecordSink *sink = m_sink;
     std::optional<BothSinks> both;
     if (m_builder) {
+        m_builder->setKeepGoing([this] {
+            if (m_pulse)
+                m_pulse();
+            return !(m_stop && m_stop->isRequested());
+        });
         m_builder->beginInput(&log, settings.inputNumber, QFileInfo(path).fileName());
         if (m_sink)
             sink = &both.emplace(*m_builder, *m_sink);
@@ -135,13 +140,15 @@ InputReadResult InputReader::read(const QString &path, const InputSettings &sett
         log.writeLine(QStringLiteral("Cannot read the file: ") + result.error);
     }
 
-    result.hadRecord = lines.hadRecord && !lines.stopped;
-    result.stopped = lines.stopped;
+    // A stop during the checks after reading ends the input as a stop while reading does.
+    const bool stopped = lines.stopped || (m_stop && m_stop->isRequested());
+    result.hadRecord = lines.hadRecord && !stopped;
+    result.stopped = stopped;
     result.lines = lines.lines;
     result.concCell = lines.concCell;
     if (m_builder)
         result.firstPersonKey = m_builder->firstPersonKey().toString();
-    if (lines.stopped)
+    if (stopped)
         return result;
 
     log.writeMessageSummary();

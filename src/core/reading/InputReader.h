@@ -51,6 +51,8 @@ public:
 
     void setStopRequest(const StopRequest *stop) { m_stop = stop; }
     void setProgress(std::function<void(qint64)> progress) { m_progress = std::move(progress); }
+    // Called every few hundred records of the checks after reading, which count no characters.
+    void setPulse(std::function<void()> pulse) { m_pulse = std::move(pulse); }
     // The code page of inputs without a byte order mark.
     void setCodePage(const AnsiCodePage &codePage) { m_codePage = codePage; }
 
@@ -66,6 +68,7 @@ private:
     RecordSink *m_sink;
     const StopRequest *m_stop = nullptr;
     std::function<void(qint64)> m_progress;
+    std::function<void()> m_pulse;
     AnsiCodePage m_codePage = AnsiCodePage::standard();
     std::unique_ptr<RecordBuilder> m_builder;
     Model *m_model = nullptr;

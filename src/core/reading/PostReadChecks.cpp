@@ -62,15 +62,26 @@ QString spousePart(const char *role, const Indi *person)
 
 } // namespace
 
-void PostReadChecks::run(const QString &inputPrefix)
+bool PostReadChecks::run(const QString &inputPrefix)
 {
+    // A few hundred records take well under a millisecond.
+    constexpr int RecordsPerCheck = 256;
+    int checked = 0;
+    const auto keepGoing = [&] { return ++checked % RecordsPerCheck != 0 || !m_keepGoing || m_keepGoing(); };
     Model &model = m_builder.model();
     m_builder.setLog(m_log);
     m_builder.setSubjectMode(true);
-    for (Indi *person : recordsOfInput(model.PersonTree, inputPrefix))
+    for (Indi *person : recordsOfInput(model.PersonTree, inputPrefix)) {
+        if (!keepGoing())
+            return false;
         checkPerson(person);
-    for (Fam *family : recordsOfInput(model.FamilyTree, inputPrefix))
+    }
+    for (Fam *family : recordsOfInput(model.FamilyTree, inputPrefix)) {
+        if (!keepGoing())
+            return false;
         checkFamily(family, inputPrefix);
+    }
+    return true;
 }
 
 void PostReadChecks::log(const QString &key, const QString &subject)

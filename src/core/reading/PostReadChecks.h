@@ -24,7 +24,10 @@ public:
     {
     }
 
-    void run(const QString &inputPrefix);
+    // Asked every few hundred records; false ends the checks where they are.
+    void setKeepGoing(std::function<bool()> keepGoing) { m_keepGoing = std::move(keepGoing); }
+    // False when keepGoing ended the checks before the last record.
+    bool run(const QString &inputPrefix);
 
     void checkPerson(Indi *person);
     void checkFamily(Fam *family, const QString &inputPrefix);
@@ -41,6 +44,7 @@ private:
     ModelBuilder &m_builder;
     ReaderLog *m_log;
     const NamelessNamer &m_namer;
+    std::function<bool()> m_keepGoing;
 };
 
 } // namespace telvor

@@ -39,8 +39,15 @@ void ProgressGauge::StartPhase(const QString &text, int share)
         if (m_display)
             m_display->showStatus(QStringLiteral("Now ") + text + QStringLiteral("..."));
     }
-    if (m_display)
-        m_display->processEvents();
+    ProcessEvents();
+}
+
+void ProgressGauge::ProcessEvents()
+{
+    if (!m_display)
+        return;
+    m_display->processEvents();
+    m_sinceEvents.start();
 }
 
 void ProgressGauge::StartCountedPhase(const QString &text, int share, qint64 work)
@@ -56,8 +63,7 @@ void ProgressGauge::AdvancePhase(qint64 done)
         return;
     const qint64 percent = std::min<qint64>(done * m_share / m_work, m_share);
     setBar(m_base + int(percent));
-    if (m_display)
-        m_display->processEvents();
+    ProcessEvents();
     m_nextThreshold = m_share > 0 ? m_work * (percent + 1) / m_share : m_work;
 }
 

@@ -37,11 +37,15 @@ public:
     void AdvancePhase(qint64 done);
 
     // Lets pending window events run between two moves of the bar (work that cannot count itself).
-    void ProcessEvents()
+    void ProcessEvents();
+    // Lets pending window events run when they last ran a while ago: cheap enough for every few
+    // steps of a long loop, so that painting and Stop never wait long.
+    void Pulse()
     {
-        if (m_display)
-            m_display->processEvents();
+        if (m_display && m_sinceEvents.isValid() && m_sinceEvents.elapsed() >= PulseMilliseconds)
+            ProcessEvents();
     }
+    static constexpr qint64 PulseMilliseconds = 20;
 
     qint64 nextThreshold() const { return m_nextThreshold; }
     const QString &currentPhase() const { return m_phase; }
@@ -64,6 +68,7 @@ private:
     qint64 m_work = 0;
     qint64 m_nextThreshold = 0;
     QElapsedTimer m_runTimer;
+    QElapsedTimer m_sinceEvents;
     double m_lastRunSeconds = 0;
 };
 

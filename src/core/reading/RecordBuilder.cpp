@@ -382,6 +382,7 @@ void RecordBuilder::inputFinished()
     if (m_gedcom1)
         m_legacy.finishGedcom1();
     PostReadChecks checks(m_builder, m_log, m_namer);
+    checks.setKeepGoing(m_keepGoing);
     checks.run(m_inputPrefix);
     m_builder.setSubjectMode(false);
     m_builder.ForgetCurrentLink();

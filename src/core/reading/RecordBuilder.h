@@ -93,6 +93,8 @@ public:
 
     // Names persons that have no NAME line, after each input is read.
     void setNamelessNamer(NamelessNamer namer) { m_namer = std::move(namer); }
+    // Asked every few hundred records by the checks after reading; false ends them early.
+    void setKeepGoing(std::function<bool()> keepGoing) { m_keepGoing = std::move(keepGoing); }
     // The input about to be read: where its messages go, its number (its records' keys begin with
     // it) and its file name (the title of its header record).
     void beginInput(ReaderLog *log, int inputNumber, const QString &fileName);
@@ -176,6 +178,7 @@ private:
     ModelBuilder m_builder;
     const TextSource *m_texts;
     NamelessNamer m_namer;
+    std::function<bool()> m_keepGoing;
     LegacyLinks m_legacy;
     ReaderLog *m_log = nullptr;
     QString m_inputPrefix = QStringLiteral("1");

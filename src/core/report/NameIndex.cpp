@@ -9,7 +9,7 @@ namespace telvor {
 
 void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress)
 {
-    constexpr int LinesPerProgress = 4096;
+    constexpr int LinesPerProgress = 256;
     int lines = 0;
     // A person's surnames are the same on each of his lines.
     QHash<const Indi *, QList<NameIndexName>> known;

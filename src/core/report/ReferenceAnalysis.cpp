@@ -19,7 +19,8 @@ namespace {
 
 constexpr QChar CR = u'\r';
 constexpr QChar PartSeparator = QChar(0x1E);
-constexpr int ProgressEvery = 1024;
+// Records, citations or sections between two progress and stop checks; the progress hook is cheap.
+constexpr int ProgressEvery = 128;
 
 bool isPlaceType(QStringView type) { return type == u"PLAC"; }
 // The inputs' headers, submitters and submissions are listed whether or not anything refers to them.
@@ -89,7 +90,8 @@ private:
 
     void resetReportFields()
     {
-        m_model.CitationTree.ForEach([](const QString &, Citation *citation) {
+        m_model.CitationTree.ForEach([this](const QString &, Citation *citation) {
+            tick(); // a stop is seen by the next step
             citation->StructType.clear();
             citation->StructLoc = nullptr;
             citation->CNum.clear();
@@ -127,6 +129,7 @@ private:
             if (type == u"HEAD" || type == u"TRLR")
                 return;
             forEachCitationOf(type, RecordKeyPart(key), [&](Citation *citation) {
+                tick();
                 citation->StructType = type;
                 citation->StructLoc = record;
             });
@@ -283,7 +286,7 @@ private:
         QSet<const Fam *> familiesDone;
         int sections = 0;
         for (const ReportSectionRec *section = m_model.FirstReportSection; section; section = section->NextReportSection) {
-            if (++sections % ProgressEvery == 0 && !tick())
+            if (!tick())
                 return;
             for (const ReportIndiRec *line = section->FirstReportLineLoc; line; line = line->NextLineLoc) {
                 if (!line->Loc)

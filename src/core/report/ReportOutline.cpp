@@ -14,7 +14,7 @@ namespace telvor {
 
 namespace {
 
-constexpr int YieldEvery = 1024;
+constexpr int YieldEvery = 256;
 constexpr QChar KeyJoiner = QChar(0x1C);
 constexpr QChar FieldSeparator = QChar(0x1E);
 
@@ -279,7 +279,7 @@ void OutlineBuilder::addCitationsOf(const QString &type, const Structure0 &recor
 
 void OutlineBuilder::addRecordType(const RecordTypeHeading &heading)
 {
-    if (!IsRecordHeadingPrinted(heading, m_texts))
+    if (m_outline.m_stopped || !IsRecordHeadingPrinted(heading, m_texts))
         return;
     const Structure0Type *type = m_model.StructureTypeTree.Lookup(heading.type);
     if (!type || type->StructOrder.isEmpty())
@@ -295,7 +295,10 @@ void OutlineBuilder::addRecordType(const RecordTypeHeading &heading)
     }
     QString previousGroup;
     bool first = true;
+    int counter = 0;
     for (const QString &key : order) {
+        if (!keepGoing(counter))
+            return;
         const Structure0 *record = m_model.StructureTree.Lookup(key);
         if (!record)
             continue;
