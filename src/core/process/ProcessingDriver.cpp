@@ -134,6 +134,7 @@ void ProcessingDriver::RunProcessing()
                 return;
             if (m_dataFlag)
                 m_report->assembleReport();
+            m_gauge.Pulse();
             if (reload) {
                 m_report->refreshTagsList();
                 m_table.resetCounts();
@@ -239,6 +240,8 @@ void ProcessingDriver::readInputs()
         reader.setProgress([this, bytesBefore](qint64 characters) {
             if (bytesBefore + characters >= m_gauge.nextThreshold())
                 m_gauge.AdvancePhase(bytesBefore + characters);
+            else
+                m_gauge.Pulse(); // one percent of a large file is too long a wait
         });
 
         QElapsedTimer timer;

@@ -14,14 +14,17 @@ namespace {
 
 // The records of one input: keys are the input number followed by "#" (records without an id) or
 // "@"; other inputs' keys continue with a digit.
-template <class Index>
-auto recordsOfInput(Index &tree, const QString &inputPrefix)
+// pulse is called every few hundred records.
+template <class Index, class Pulse>
+auto recordsOfInput(Index &tree, const QString &inputPrefix, Pulse &&pulse)
 {
     std::vector<decltype(tree.CurDataLoc())> records;
     for (const QChar separator : {QChar(u'#'), QChar(u'@')}) {
         const QString start = inputPrefix + separator;
-        for (tree.Seek(start); !tree.AtEnd() && tree.CurKey().startsWith(start); tree.Next())
+        for (tree.Seek(start); !tree.AtEnd() && tree.CurKey().startsWith(start); tree.Next()) {
             records.push_back(tree.CurDataLoc());
+            pulse();
+        }
     }
     return records;
 }
@@ -71,12 +74,14 @@ bool PostReadChecks::run(const QString &inputPrefix)
     Model &model = m_builder.model();
     m_builder.setLog(m_log);
     m_builder.setSubjectMode(true);
-    for (Indi *person : recordsOfInput(model.PersonTree, inputPrefix)) {
+    // Collecting the records is a long pass of its own on a large input.
+    const auto pulse = [&] { keepGoing(); };
+    for (Indi *person : recordsOfInput(model.PersonTree, inputPrefix, pulse)) {
         if (!keepGoing())
             return false;
         checkPerson(person);
     }
-    for (Fam *family : recordsOfInput(model.FamilyTree, inputPrefix)) {
+    for (Fam *family : recordsOfInput(model.FamilyTree, inputPrefix, pulse)) {
         if (!keepGoing())
             return false;
         checkFamily(family, inputPrefix);

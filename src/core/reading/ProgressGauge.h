@@ -42,10 +42,11 @@ public:
     // steps of a long loop, so that painting and Stop never wait long.
     void Pulse()
     {
-        if (m_display && m_sinceEvents.isValid() && m_sinceEvents.elapsed() >= PulseMilliseconds)
+        if (m_display && m_sinceEvents.isValid() && m_sinceEvents.elapsed() >= m_pulseMilliseconds)
             ProcessEvents();
     }
-    static constexpr qint64 PulseMilliseconds = 20;
+    // How long Pulse lets pass between two runs of events (0: every pulse runs them).
+    void setPulseMilliseconds(qint64 milliseconds) { m_pulseMilliseconds = milliseconds; }
 
     qint64 nextThreshold() const { return m_nextThreshold; }
     const QString &currentPhase() const { return m_phase; }
@@ -69,6 +70,7 @@ private:
     qint64 m_nextThreshold = 0;
     QElapsedTimer m_runTimer;
     QElapsedTimer m_sinceEvents;
+    qint64 m_pulseMilliseconds = 20;
     double m_lastRunSeconds = 0;
 };
 

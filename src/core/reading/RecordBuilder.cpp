@@ -376,6 +376,8 @@ void RecordBuilder::finishText()
 void RecordBuilder::inputFinished()
 {
     finishText();
+    if (m_keepGoing)
+        m_keepGoing(); // a checkpoint only: the checks below ask again before their first record
     m_builder.setSubjectMode(true);
     if (m_gedcom20)
         m_legacy.finishGedcom20();

@@ -10,7 +10,7 @@ namespace telvor {
 namespace {
 
 // How many people the search starts from between two checks for a stop.
-constexpr int PeoplePerCheck = 4096;
+constexpr int PeoplePerCheck = 256;
 
 // One person on the search path: where the walk over its parents' families and their spouses stands.
 struct Climb {
@@ -56,12 +56,13 @@ bool AncestralLoops::FindAncestralLoops(Model &model, const std::function<bool()
     bool stopped = false;
     int started = 0;
     model.PersonTree.ForEach([&](const QString &, Indi *root) {
-        if (stopped || root->FirstAncestralLoop != LoopState::NotVisited)
-            return;
-        if (++started % PeoplePerCheck == 0 && keepGoing && !keepGoing()) {
+        // Everyone counts, visited or not: skipping the visited is work too on a large file.
+        if (stopped || (++started % PeoplePerCheck == 0 && keepGoing && !keepGoing())) {
             stopped = true;
             return;
         }
+        if (root->FirstAncestralLoop != LoopState::NotVisited)
+            return;
         enter(root);
         while (!path.empty()) {
             Climb &top = path.back();

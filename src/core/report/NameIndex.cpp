@@ -36,8 +36,21 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
         }
     }
     // The lists stay for the whole report: without the room they grew.
-    for (NameIndexDataRec *entry : std::as_const(entries))
+    for (NameIndexDataRec *entry : std::as_const(entries)) {
         entry->XRefList.squeeze();
+        if (progress && ++lines % LinesPerProgress == 0)
+            progress();
+    }
+    // Freeing what a large report's people had is a long step of its own: a piece at a time.
+    const auto release = [&](auto &hash) {
+        for (auto at = hash.begin(); at != hash.end();) {
+            at = hash.erase(at);
+            if (progress && ++lines % LinesPerProgress == 0)
+                progress();
+        }
+    };
+    release(known);
+    release(entries);
 }
 
 } // namespace telvor

@@ -99,7 +99,10 @@ private:
             for (EventRef *ref = citation->EventRefs; ref; ref = ref->NextEventRef)
                 ref->RefOrder = -1;
         });
-        m_model.StructureTree.ForEach([](const QString &, Structure0 *record) { record->SNum.clear(); });
+        m_model.StructureTree.ForEach([this](const QString &, Structure0 *record) {
+            tick();
+            record->SNum.clear();
+        });
         m_model.StructureTypeTree.ForEach([](const QString &, Structure0Type *type) { type->StructOrder.clear(); });
     }
 

@@ -160,7 +160,7 @@ private:
     void addFamilySections();
     void addNameIndex();
     void addRecordType(const RecordTypeHeading &type);
-    void addCitationsOf(const QString &type, const Structure0 &record);
+    void addCitationsOf(const QString &type, const Structure0 &record, int &counter);
 
     ReportOutline &m_outline;
     Model &m_model;
@@ -251,7 +251,7 @@ void OutlineBuilder::addNameIndex()
     });
 }
 
-void OutlineBuilder::addCitationsOf(const QString &type, const Structure0 &record)
+void OutlineBuilder::addCitationsOf(const QString &type, const Structure0 &record, int &counter)
 {
     // A detailed citation's key is the record's key part, the citing tag and value, a carriage return
     // and the detail lines; a place's is its whole name before the carriage return.
@@ -259,6 +259,8 @@ void OutlineBuilder::addCitationsOf(const QString &type, const Structure0 &recor
     QSet<QString> details; // one sub-entry per distinct detail text
     const auto end = m_model.CitationTree.end();
     for (auto at = m_model.CitationTree.LowerBound(prefix); at != end; ++at) {
+        if (!keepGoing(counter))
+            return;
         const QString &key = at.key();
         if (!key.startsWith(prefix))
             break;
@@ -320,7 +322,7 @@ void OutlineBuilder::addRecordType(const RecordTypeHeading &heading)
         // A sub-record (group key with "-") nests under the record above it.
         add(record->SKey, heading.type != u"PLAC" && group.contains(u'-') ? 3 : 2);
         if (heading.type != u"HEAD")
-            addCitationsOf(heading.type, *record);
+            addCitationsOf(heading.type, *record, counter);
     }
 }
 

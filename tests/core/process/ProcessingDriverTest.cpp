@@ -190,6 +190,59 @@ TEST(ProcessingDriver, StopDuringTheSecondOfThreeInputs)
     EXPECT_FALSE(load.driver->gauge().isRunning());
 }
 
+// Lets the window's events run as the window does; the user presses Stop once the trailer has been
+// read, so the request comes while the checks after reading go through the people.
+class StopAfterTheTrailer : public ProgressDisplay, public RecordSink {
+public:
+    explicit StopAfterTheTrailer(StopRequest &stop) : m_stop(stop) {}
+    void showProgress(int, const QString &) override {}
+    void showStatus(const QString &) override {}
+    void processEvents() override
+    {
+        if (trailerRead && !m_stop.isRequested()) {
+            m_stop.request();
+            ++requests;
+        }
+    }
+    void line(const ParsedLine &line) override { trailerRead = trailerRead || line.tag == u"TRLR"; }
+    bool trailerRead = false;
+    int requests = 0;
+
+private:
+    StopRequest &m_stop;
+};
+
+// A stop during the checks after reading ends the load as a stop while reading does: the input
+// counts as stopped, its log gets no summary, no report is built.
+TEST(ProcessingDriver, StopDuringTheChecksAfterReading)
+{
+    QByteArray text = "0 HEAD\n1 CHAR ASCII\n";
+    for (int person = 1; person <= 2000; ++person)
+        text += "0 @I" + QByteArray::number(person) + "@ INDI\n1 NAME A /B/\n";
+    test::ScratchDir dir;
+    const QString path = dir.write(QStringLiteral("many.ged"), text + "0 TRLR\n");
+    Load load;
+    load.rows.addFile(path);
+    StopAfterTheTrailer user(load.driver->stopRequest());
+    load.driver->gauge().setDisplay(&user);
+    load.driver->gauge().setPulseMilliseconds(0);
+    struct Forward : RecordSink {
+        explicit Forward(RecordSink &to) : to(to) {}
+        void line(const ParsedLine &line) override { to.line(line); }
+        RecordSink &to;
+    };
+    load.driver->setRecordSinkFactory([&](Model &, int) { return std::make_unique<Forward>(user); });
+    load.run();
+    EXPECT_EQ(user.requests, 1);
+    ASSERT_EQ(load.host.results.size(), 1);
+    EXPECT_TRUE(load.host.results[0].stopped);
+    EXPECT_FALSE(load.host.results[0].hadRecord);
+    EXPECT_FALSE(logOf(path).contains(QStringLiteral("Processing time:")));
+    EXPECT_EQ(load.host.stops, 1);
+    EXPECT_EQ(load.driver->pendingLevel(), 0);
+    EXPECT_FALSE(load.driver->gauge().isRunning());
+}
+
 TEST(ProcessingDriver, PendingLevelOnlyRises)
 {
     FileRowList rows;

@@ -26,7 +26,9 @@ const QByteArray Family = "0 HEAD\n1 CHAR ASCII\n"
 class CountingHost : public DriverHost {
 public:
     void inputRead(int, const QString &, const InputReadResult &) override { ++reads; }
+    void stopAcknowledged(const QString &) override { ++stops; }
     int reads = 0;
+    int stops = 0;
 };
 
 class CountingDisplay : public ProgressDisplay {
@@ -122,6 +124,33 @@ TEST_F(ReportSectionSteps, AStopDuringTheSelectionEndsTheRun)
     driver.stopRequest().request();
     steps.buildFamilySections();
     EXPECT_TRUE(steps.sections().stopped);
+}
+
+// Stop pressed while the sections are chosen: the window's events run inside the choice, the
+// choice ends there and so does the run, with nothing assembled after it.
+TEST_F(ReportSectionSteps, StopPressedWhileTheSectionsAreChosenEndsTheRunAsStopped)
+{
+    load();
+    struct StopWhileGenerating : ProgressDisplay {
+        StopWhileGenerating(ProgressGauge &gauge, StopRequest &stop) : gauge(gauge), stop(stop) {}
+        void showProgress(int, const QString &) override {}
+        void showStatus(const QString &) override {}
+        void processEvents() override
+        {
+            if (gauge.currentPhase() == u"Generating Report")
+                stop.request();
+        }
+        ProgressGauge &gauge;
+        StopRequest &stop;
+    } user(driver.gauge(), driver.stopRequest());
+    driver.gauge().setDisplay(&user);
+    driver.gauge().setPulseMilliseconds(0);
+    driver.SetPendingLevel(2);
+    driver.RunProcessing();
+    EXPECT_TRUE(steps.sections().stopped);
+    EXPECT_EQ(host.stops, 1);
+    EXPECT_EQ(driver.pendingLevel(), 0);
+    EXPECT_FALSE(driver.gauge().isRunning());
 }
 
 // Instant Organize keeps only the people a location names; a location of nobody changes nothing.
