@@ -4,7 +4,7 @@
 // into the find buffer. The load itself runs once, before the first measurement.
 // Counters: items (tree items), sections, slowest_expand_ms, expanded_rows.
 #include "GedcomGenerator.h"
-#include "gui/SilentDialogs.h"
+#include "gui/GuiBenchSupport.h"
 
 #include "navigation/FindCommands.h"
 #include "report/AssembledReport.h"
@@ -131,12 +131,5 @@ BENCHMARK(BM_FindNothingInTheWholeReport)->Unit(benchmark::kMillisecond)->Iterat
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theWindow.reset();
-    return 0;
+    return telvor::bench::runOffscreenBenchmarks(argc, argv, [] { theWindow.reset(); });
 }

@@ -2,7 +2,7 @@
 // Families list of 1,000 rows: each must stay well under 0.2 s. Runs offscreen.
 #include "organize/OrganizeWindow.h"
 #include "shell/MainWindow.h"
-#include "gui/SilentDialogs.h"
+#include "gui/GuiBenchSupport.h"
 
 #include <QApplication>
 #include <QFile>
@@ -134,12 +134,5 @@ BENCHMARK(BM_FamilyCheckRefresh)->Unit(benchmark::kMillisecond);
 
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    g_setup.reset();
-    return 0;
+    return telvor::bench::runOffscreenBenchmarks(argc, argv, [] { g_setup.reset(); });
 }

@@ -4,7 +4,7 @@
 // drag of the scroll bar's thumb to a section, scrolling by lines and pages for a while (how long:
 // TELVOR_VIEW_SCROLL_SECONDS, 60 unless set) with the memory held sampled as it goes.
 #include "GedcomGenerator.h"
-#include "gui/SilentDialogs.h"
+#include "gui/GuiBenchSupport.h"
 
 #include "report/AssembledReport.h"
 #include "report/ReportTextEdit.h"
@@ -261,17 +261,5 @@ BENCHMARK(BM_ViewScrollForAMinute)->Unit(benchmark::kSecond)->Iterations(1)->Arg
 // The widgets need an application object; without a display they draw offscreen.
 int main(int argc, char **argv)
 {
-    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    // The user's own settings stay untouched.
-    const QTemporaryDir settings;
-    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
-    QApplication app(argc, argv);
-    benchmark::Initialize(&argc, argv);
-    if (benchmark::ReportUnrecognizedArguments(argc, argv))
-        return 1;
-    benchmark::RunSpecifiedBenchmarks();
-    benchmark::Shutdown();
-    theLoadedWindow.reset();
-    return 0;
+    return telvor::bench::runOffscreenBenchmarks(argc, argv, [] { theLoadedWindow.reset(); });
 }

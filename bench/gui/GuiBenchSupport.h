@@ -2,6 +2,14 @@
 
 #include "shell/UserDialogs.h"
 
+#include <QApplication>
+#include <QSettings>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <functional>
+
 namespace telvor::bench {
 
 // Nobody sits at a benchmark: every question is answered at once (warnings as the harness chooses),
@@ -19,5 +27,24 @@ public:
 private:
     gui::Answer m_warningAnswer;
 };
+
+// Runs the benchmarks of a desktop harness offscreen (unless a platform is chosen) with the user's
+// own settings out of reach, since the main window keeps its settings when it closes. release frees
+// the harness's windows while the application still exists.
+inline int runOffscreenBenchmarks(int argc, char **argv, const std::function<void()> &release)
+{
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    const QTemporaryDir settings;
+    QSettings::setPath(QSettings::NativeFormat, QSettings::UserScope, settings.path());
+    QApplication app(argc, argv);
+    benchmark::Initialize(&argc, argv);
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    release();
+    return 0;
+}
 
 } // namespace telvor::bench
