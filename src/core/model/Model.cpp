@@ -35,6 +35,15 @@ void Model::InitModel()
     FreeModel();
 }
 
+void Model::SettleIndexes(const std::function<void()> &pulse)
+{
+    PersonTree.SettleInPieces(pulse);
+    FamilyTree.SettleInPieces(pulse);
+    StructureTree.SettleInPieces(pulse);
+    StructureTypeTree.SettleInPieces(pulse);
+    CitationTree.SettleInPieces(pulse);
+}
+
 void Model::FreeModel()
 {
     // The report's records point into the model; they go too, so nothing is left dangling even

@@ -80,6 +80,9 @@ public:
     // Frees every loaded record and empties the indexes. The report state is not touched: clear it
     // first (ClearReportState), as its lines point at the records.
     void FreeModel();
+    // Sorts the records an input added into the ordered indexes, calling pulse now and then (see
+    // RecordIndex::SettleInPieces); the first walk would otherwise do it all at once.
+    void SettleIndexes(const std::function<void()> &pulse);
     // Ready for a report: an empty name index and section list.
     void InitReportState();
     // Forgets the current report: runs the report-clear hooks (the report view, its contents tree,

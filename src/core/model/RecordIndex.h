@@ -7,6 +7,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <functional>
 #include <utility>
 #include <vector>
 
@@ -91,6 +92,25 @@ public:
         m_tree.ForEach(std::forward<Visit>(visit));
     }
 
+    // Sorts the waiting records in now, with pulse called between pieces of the work, so that a
+    // caller that must stay responsive (the desktop program while it loads) is never held for long.
+    void SettleInPieces(const std::function<void()> &pulse) const
+    {
+        if (m_pending.empty())
+            return;
+        std::vector<Entry> entries = takePending();
+        if (pulse)
+            pulse();
+        sortFrom(entries.begin(), entries.end(), 0);
+        for (size_t done = 0; done < entries.size(); done += SettlePiece) {
+            if (pulse)
+                pulse();
+            const size_t end = std::min(entries.size(), done + SettlePiece);
+            for (size_t i = done; i < end; ++i)
+                m_tree.Add(KeyOf()(*entries[i].record), entries[i].record);
+        }
+    }
+
     void Clear()
     {
         m_tree.Clear();
@@ -114,14 +134,22 @@ private:
     {
         if (m_pending.empty())
             return;
+        std::vector<Entry> entries = takePending();
+        sortFrom(entries.begin(), entries.end(), 0);
+        for (const Entry &entry : entries)
+            m_tree.Add(KeyOf()(*entry.record), entry.record);
+    }
+
+    static constexpr size_t SettlePiece = 16384;
+
+    std::vector<Entry> takePending() const
+    {
         std::vector<Entry> entries;
         entries.reserve(m_pending.size());
         for (T *record : m_pending)
             entries.push_back({0, 0, 0, record});
         std::vector<T *>().swap(m_pending);
-        sortFrom(entries.begin(), entries.end(), 0);
-        for (const Entry &entry : entries)
-            m_tree.Add(KeyOf()(*entry.record), entry.record);
+        return entries;
     }
 
     using Iterator = typename std::vector<Entry>::iterator;

@@ -378,6 +378,12 @@ void RecordBuilder::inputFinished()
     finishText();
     if (m_keepGoing)
         m_keepGoing(); // a checkpoint only: the checks below ask again before their first record
+    // The checks walk the indexes in key order; sorting the input's records in first, a piece at a
+    // time, keeps that walk from holding the caller for the whole sort.
+    m_builder.model().SettleIndexes([this] {
+        if (m_keepGoing)
+            m_keepGoing();
+    });
     m_builder.setSubjectMode(true);
     if (m_gedcom20)
         m_legacy.finishGedcom20();

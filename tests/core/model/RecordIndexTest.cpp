@@ -47,8 +47,9 @@ TEST(RecordIndex, WalksInOrdinalOrderWhateverTheKeysShare)
     for (int i = 0; i < keys.size(); ++i) {
         items.push_back({keys[i]});
         index.AddNew(&items.back());
-        if (i == 100) // part of them already in order before the rest arrive
+        if (i == 100) { // part of them already in order before the rest arrive
             EXPECT_EQ(walk(index).size(), 101);
+        }
     }
     QStringList expected = keys;
     std::sort(expected.begin(), expected.end());
@@ -115,4 +116,32 @@ TEST(RecordIndex, PositionsWalkIndependentlyAndByRowNumber)
     EXPECT_EQ(index.At(0).key(), QStringLiteral("0"));
     EXPECT_EQ(index.At(999).key(), expected[998]);
     EXPECT_EQ(index.LowerBound(QStringLiteral("z")), index.end());
+}
+
+// Sorting the waiting records in by pieces gives the same order as sorting them in at the next walk,
+// and lets the caller in between pieces, also around records already in order.
+TEST(RecordIndex, SettlingInPiecesKeepsTheOrderAndLetsTheCallerIn)
+{
+    std::deque<Item> items;
+    RecordIndex<Item, ItemKey> index;
+    QStringList keys;
+    for (int i = 0; i < 40000; ++i)
+        keys << QStringLiteral("1@I%1@").arg(i * 7919 % 40000);
+    const auto add = [&](qsizetype from, qsizetype to) {
+        for (qsizetype i = from; i < to; ++i) {
+            items.push_back({keys[i]});
+            index.AddNew(&items.back());
+        }
+    };
+    add(0, 1000);
+    int pulses = 0;
+    index.SettleInPieces([&] { ++pulses; });
+    add(1000, keys.size());
+    index.SettleInPieces([&] { ++pulses; });
+    EXPECT_GE(pulses, 4); // the second settle alone takes three pieces
+    QStringList expected = keys;
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(walk(index), expected);
+    index.SettleInPieces({}); // nothing waits: nothing to do, no caller needed
+    EXPECT_EQ(index.Count(), keys.size());
 }

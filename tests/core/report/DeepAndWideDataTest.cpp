@@ -52,8 +52,9 @@ TEST_F(DeepLine, ClosedIntoOneLoop)
     for (FamilyOrdering ordering : {FamilyOrdering::DownFromAncestors, FamilyOrdering::UpToAncestors}) {
         const SectionBuildResult result = build({row("1@P0@", 1, "DEE"), row("RM", 2, "RM"), row("EE", 3, "EE")}, ordering);
         expectEveryoneOnce();
-        if (ordering == FamilyOrdering::UpToAncestors)
+        if (ordering == FamilyOrdering::UpToAncestors) {
             EXPECT_EQ(result.maxDepth, Generations + 1);
+        }
     }
 
     AncestralLoops loops;
