@@ -20,6 +20,7 @@
 #include <QFont>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScreen>
 #include <QSpinBox>
 #include <QTabWidget>
 #include <QTest>
@@ -46,6 +47,8 @@ QLineEdit *editorOf(GridView *view) { return qobject_cast<QLineEdit *>(view->ind
 
 // The main window with the sample loaded and its Organize window.
 struct Loaded {
+    // The window comes back on the page and in the place of the last run: every test starts afresh.
+    FreshUserSettings freshSettings;
     ScratchDir scratch;
     QString gedA = scratch.copyIn(samplePath());
     QString gedB = scratch.write(QStringLiteral("second.ged"), "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Second/\n0 TRLR\n");
@@ -591,6 +594,43 @@ TEST(OrganizeWindowTest, ShowUsedAndUnusedDecideWhichTagsShow)
     EXPECT_EQ(shown->rowCount(), l.state().tags().count() - used);
     EXPECT_EQ(l.level(), 0);
     EXPECT_FALSE(l.state().applyEnabled());
+}
+
+TEST(OrganizeWindowTest, ComesBackInThePlaceAndOnThePageOfTheLastRun)
+{
+    const QRect desktop = QApplication::primaryScreen()->availableGeometry();
+    const QRect placed(desktop.left() + 30, desktop.top() + 40, 700, 480);
+    {
+        Loaded loaded;
+        loaded.organize->setGeometry(placed);
+        loaded.organize->pages()->setCurrentIndex(OrganizeWindow::TagsPageIndex);
+        loaded.organize->close(); // only hides it
+        ASSERT_TRUE(loaded.organize->isHidden());
+        const std::shared_ptr<QSettings> settings = gui::UserSettings::open();
+        settings->sync();
+        EXPECT_EQ(settings->value(QStringLiteral("Software/Telvor/OrganizePages/ActivePage")).toInt(), 3);
+        EXPECT_EQ(settings->value(QStringLiteral("Software/Telvor/OrganizePages/WindowState")).toInt(), 0);
+        EXPECT_EQ(settings->value(QStringLiteral("Software/Telvor/OrganizePages/NormWidth")).toInt(), 700);
+        // Maximized at exit: the state and page are kept, the normal place stays the one saved before.
+        loaded.organize->pages()->setCurrentIndex(OrganizeWindow::ReportPageIndex);
+        loaded.organize->showMaximized();
+        ASSERT_TRUE(loaded.window.close());
+    }
+    ScriptedDialogs dialogs;
+    MainWindow next(&dialogs);
+    OrganizeWindow *organize = next.organizeWindow();
+    EXPECT_TRUE(organize->isHidden()) << "restored, not shown";
+    EXPECT_EQ(organize->currentPage(), OrganizeWindow::ReportPageIndex);
+    EXPECT_TRUE(organize->windowState() & Qt::WindowMaximized);
+    organize->showNormal();
+    EXPECT_EQ(organize->geometry(), placed);
+    organize->hide();
+
+    // A page number from elsewhere that names no page leaves the first page showing.
+    gui::UserSettings settings;
+    settings.saveOrganizePlacement(std::nullopt, 0, 9);
+    MainWindow third(&dialogs);
+    EXPECT_EQ(third.organizeWindow()->currentPage(), OrganizeWindow::GedcomsPageIndex);
 }
 
 } // namespace

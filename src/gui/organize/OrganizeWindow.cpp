@@ -8,12 +8,14 @@
 #include "TextsPage.h"
 #include "organize/OrganizeState.h"
 #include "shell/DroppedFiles.h"
+#include "shell/UserSettings.h"
 
 #include <QAction>
 #include <QDragEnterEvent>
 #include <QHBoxLayout>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
 #include <QTabWidget>
 #include <QVBoxLayout>
 
@@ -137,6 +139,47 @@ void OrganizeWindow::cancel()
         return;
     m_state.Cancel();
     stateChanged();
+}
+
+void OrganizeWindow::keepPlacementIn(UserSettings &settings)
+{
+    m_settings = &settings;
+    const UserSettings::OrganizePlacement placement = settings.organizePlacement();
+    QRect rect = geometry();
+    if (placement.size)
+        rect.setSize(*placement.size);
+    if (placement.position)
+        rect.moveTopLeft(*placement.position);
+    if (placement.size || placement.position)
+        setGeometry(FittedToDesktop(rect, screen() ? screen()->availableGeometry() : rect));
+    // A minimized state is not restored: the window would not appear when the user asks for it.
+    if (placement.state == 2)
+        setWindowState(Qt::WindowMaximized);
+    if (placement.page && *placement.page >= 0 && *placement.page < m_pages->count())
+        m_pages->setCurrentIndex(*placement.page);
+}
+
+void OrganizeWindow::savePlacement()
+{
+    if (!m_settings || !m_shown)
+        return;
+    const int state = isMinimized() ? 1 : isMaximized() ? 2 : 0;
+    m_settings->saveOrganizePlacement(state == 0 ? std::optional<QRect>(geometry()) : std::nullopt, state,
+                                      m_pages->currentIndex());
+}
+
+void OrganizeWindow::showEvent(QShowEvent *event)
+{
+    m_shown = true;
+    QWidget::showEvent(event);
+}
+
+void OrganizeWindow::hideEvent(QHideEvent *event)
+{
+    // Minimizing hides the window too (a spontaneous hide); only closing keeps the placement.
+    if (!event->spontaneous())
+        savePlacement();
+    QWidget::hideEvent(event);
 }
 
 void OrganizeWindow::addDroppedFiles(const QStringList &paths)

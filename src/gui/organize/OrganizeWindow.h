@@ -18,6 +18,7 @@ class ListPage;
 class NumberingPage;
 class OrganizeWindowHost;
 class TextsPage;
+class UserSettings;
 
 // The Organize window: the live organize state on five pages ("GEDCOMs", "Families",
 // "Numbering", "Tags", "Report") with "&Save...", "OK", "Cancel", "A&pply" and "Help" under them.
@@ -46,6 +47,11 @@ public:
     // The main window's Cut and Copy, which are off while this window is active and no editor is open.
     void setClipboardActions(QAction *cut, QAction *copy);
 
+    // Takes the placement and page kept for the user, and keeps them there whenever the window
+    // closes (it is only hidden) and at exit.
+    void keepPlacementIn(UserSettings &settings);
+    void savePlacement();
+
     void apply();
     void ok();
     void cancel();
@@ -66,6 +72,8 @@ protected:
     void changeEvent(QEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
     void dropEvent(QDropEvent *event) override;
+    void showEvent(QShowEvent *event) override;
+    void hideEvent(QHideEvent *event) override;
 
 private:
     // An edit on a page: the lists and the buttons follow the state.
@@ -87,6 +95,9 @@ private:
     QPushButton *m_apply;
     QAction *m_cut = nullptr;
     QAction *m_copy = nullptr;
+    UserSettings *m_settings = nullptr;
+    // A window never shown has no placement of its own to keep.
+    bool m_shown = false;
 };
 
 } // namespace telvor::gui

@@ -144,6 +144,7 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     // Made once, after the main window, and only shown and hidden from then on.
     m_organizeWindow = new OrganizeWindow(m_state, *this, this);
     m_organizeWindow->setClipboardActions(action(QStringLiteral("cut")), action(QStringLiteral("copy")));
+    m_organizeWindow->keepPlacementIn(m_settings);
     setStopEnabled(false);
     UpdateWindowCaption();
     UpdateCommandStates();
@@ -968,17 +969,11 @@ void MainWindow::restoreUserSettings()
     action(QStringLiteral("allTags"))->setChecked(m_settings.allTagsChecked());
     m_navigation->restoreUserSettings(m_settings);
 
-    // The saved place, made to fit the desktop: no wider or taller, its right and bottom edges on it.
+    // The saved place, made to fit the desktop.
     const QRect saved = m_settings.windowRect();
     if (saved.isEmpty())
         return;
-    const QRect desktop = screen() ? screen()->availableGeometry() : saved;
-    QRect rect = saved;
-    rect.setWidth(std::min(rect.width(), desktop.width()));
-    rect.setHeight(std::min(rect.height(), desktop.height()));
-    rect.moveLeft(std::max(desktop.left(), std::min(rect.left(), desktop.right() + 1 - rect.width())));
-    rect.moveTop(std::max(desktop.top(), std::min(rect.top(), desktop.bottom() + 1 - rect.height())));
-    setGeometry(rect);
+    setGeometry(FittedToDesktop(saved, screen() ? screen()->availableGeometry() : saved));
     if (m_settings.hasWindowState()) {
         const int state = m_settings.windowState();
         setWindowState(state == 2 ? Qt::WindowMaximized : state == 1 ? Qt::WindowMinimized : Qt::WindowNoState);
@@ -990,6 +985,7 @@ void MainWindow::saveUserSettings()
     m_settings.saveWindow(geometry(), isMinimized() ? 1 : isMaximized() ? 2 : 0);
     m_settings.saveTagMode(m_allTags, action(QStringLiteral("allTags"))->isChecked());
     m_navigation->saveUserSettings(m_settings);
+    m_organizeWindow->savePlacement();
     m_settings.settings()->sync();
 }
 

@@ -15,6 +15,7 @@ const QString Toolbar = QStringLiteral("Toolbar");
 const QString File = QStringLiteral("File");
 const QString RecentFiles = QStringLiteral("RecentFiles");
 const QString FindHistory = QStringLiteral("FindHistory");
+const QString OrganizePages = QStringLiteral("OrganizePages");
 
 // A list kept as Name+1, Name+2, … in order: read until the first missing value.
 QStringList readNumbered(const TElIniFile &store, const QString &section, const QString &name)
@@ -55,6 +56,39 @@ void UserSettings::saveWindow(const QRect &rect, int state)
     m_store.WriteInteger(View, QStringLiteral("NormTop"), rect.top());
     m_store.WriteInteger(View, QStringLiteral("NormWidth"), rect.width());
     m_store.WriteInteger(View, QStringLiteral("NormHeight"), rect.height());
+}
+
+UserSettings::OrganizePlacement UserSettings::organizePlacement() const
+{
+    const auto value = [this](const QString &name) -> std::optional<int> {
+        if (!m_store.ValueExists(OrganizePages, name))
+            return std::nullopt;
+        return m_store.ReadInteger(OrganizePages, name, 0);
+    };
+    OrganizePlacement placement;
+    placement.state = value(QStringLiteral("WindowState"));
+    placement.page = value(QStringLiteral("ActivePage"));
+    const std::optional<int> width = value(QStringLiteral("NormWidth"));
+    const std::optional<int> height = value(QStringLiteral("NormHeight"));
+    if (width && height)
+        placement.size = QSize(*width, *height);
+    const std::optional<int> left = value(QStringLiteral("NormLeft"));
+    const std::optional<int> top = value(QStringLiteral("NormTop"));
+    if (placement.state && left && top)
+        placement.position = QPoint(*left, *top);
+    return placement;
+}
+
+void UserSettings::saveOrganizePlacement(const std::optional<QRect> &normalRect, int state, int page)
+{
+    m_store.WriteInteger(OrganizePages, QStringLiteral("WindowState"), state);
+    m_store.WriteInteger(OrganizePages, QStringLiteral("ActivePage"), page);
+    if (!normalRect)
+        return;
+    m_store.WriteInteger(OrganizePages, QStringLiteral("NormLeft"), normalRect->left());
+    m_store.WriteInteger(OrganizePages, QStringLiteral("NormTop"), normalRect->top());
+    m_store.WriteInteger(OrganizePages, QStringLiteral("NormWidth"), normalRect->width());
+    m_store.WriteInteger(OrganizePages, QStringLiteral("NormHeight"), normalRect->height());
 }
 
 bool UserSettings::treeOnTop() const { return m_store.ReadInteger(View, QStringLiteral("TBorLR"), 2) == 1; }
@@ -124,6 +158,16 @@ void UserSettings::saveRecentFiles(const QStringList &newestFirst)
     m_store.EraseSection(RecentFiles);
     for (qsizetype i = 0; i < newestFirst.size(); ++i)
         m_store.WriteString(RecentFiles, QStringLiteral("File") + QString::number(newestFirst.size() - i), newestFirst[i]);
+}
+
+QRect FittedToDesktop(const QRect &saved, const QRect &desktop)
+{
+    QRect rect = saved;
+    rect.setWidth(std::min(rect.width(), desktop.width()));
+    rect.setHeight(std::min(rect.height(), desktop.height()));
+    rect.moveLeft(std::max(desktop.left(), std::min(rect.left(), desktop.right() + 1 - rect.width())));
+    rect.moveTop(std::max(desktop.top(), std::min(rect.top(), desktop.bottom() + 1 - rect.height())));
+    return rect;
 }
 
 } // namespace telvor::gui

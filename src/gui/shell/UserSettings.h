@@ -4,9 +4,11 @@
 
 #include <QPoint>
 #include <QRect>
+#include <QSize>
 #include <QStringList>
 
 #include <memory>
+#include <optional>
 
 class QSettings;
 
@@ -35,6 +37,18 @@ public:
     int windowState() const;
     bool hasWindowState() const;
     void saveWindow(const QRect &rect, int state);
+
+    // The Organize window's placement and page ("\OrganizePages"): each part only when it was saved;
+    // the position counts only where a window state was saved with it.
+    struct OrganizePlacement {
+        std::optional<QPoint> position;
+        std::optional<QSize> size;
+        std::optional<int> state;
+        std::optional<int> page;
+    };
+    OrganizePlacement organizePlacement() const;
+    // The state and page are always written, the rectangle only for a window in its normal state.
+    void saveOrganizePlacement(const std::optional<QRect> &normalRect, int state, int page);
 
     // Where the contents tree sits ("\View"): above the report ("TBorLR" 1) or at its left (any
     // other value, 2 by default), with the height it has above ("TBTreeHeight") and the width it has
@@ -72,5 +86,8 @@ private:
     std::shared_ptr<QSettings> m_settings;
     TElIniFile m_store;
 };
+
+// A saved window rectangle made to fit the desktop: no wider or taller, its right and bottom edges on it.
+QRect FittedToDesktop(const QRect &saved, const QRect &desktop);
 
 } // namespace telvor::gui
