@@ -74,6 +74,11 @@ public:
         asked.append(QStringLiteral("dialog: ") + title);
         return fileToSave;
     }
+    QStringList filesToWrite(const QString &title, const QString &, const QString &, const QString &) override
+    {
+        asked.append(QStringLiteral("dialog: ") + title);
+        return filesToOpen;
+    }
 };
 
 // A report of numbered sections "H", "S1" … "Sn", "B": each a heading and `lines` paragraphs

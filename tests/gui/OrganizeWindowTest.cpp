@@ -633,5 +633,77 @@ TEST(OrganizeWindowTest, ComesBackInThePlaceAndOnThePageOfTheLastRun)
     EXPECT_EQ(third.organizeWindow()->currentPage(), OrganizeWindow::GedcomsPageIndex);
 }
 
+// A button of a page by its caption.
+QPushButton *buttonOf(QWidget *page, const QString &caption)
+{
+    for (QPushButton *button : page->findChildren<QPushButton *>()) {
+        if (button->text() == caption)
+            return button;
+    }
+    return nullptr;
+}
+
+TEST(OrganizeWindowTest, NumberingSettingsGoIntoFilesAndComeBackFromThem)
+{
+    Loaded l;
+    gui::NumberingPage *page = l.organize->numberingPage();
+    page->lengthBox()->setValue(6);
+    page->idCaseGroup()->button(int(NumberingSettings::IdCase::AllCaps))->click();
+    l.organize->apply();
+    const NumberingSettings saved = l.state().numbering();
+
+    // One file new and named without its extension, one holding other settings that it keeps.
+    const QString existing = l.scratch.path() + QStringLiteral("/kept.tlv");
+    {
+        TElIniFile store;
+        store.setTextFile(existing);
+        store.WriteString(QStringLiteral("Tag"), QStringLiteral("Name1"), QStringLiteral("BIRT"));
+        store.WriteInteger(QStringLiteral("Numbering"), QStringLiteral("FamilyIDLength"), 9);
+        ASSERT_TRUE(store.save().ok());
+    }
+    l.dialogs.filesToOpen = {l.scratch.path() + QStringLiteral("/fresh"), existing};
+    l.dialogs.asked.clear();
+    ASSERT_NE(buttonOf(page, QStringLiteral("Save in&to...")), nullptr);
+    buttonOf(page, QStringLiteral("Save in&to..."))->click();
+    EXPECT_EQ(l.dialogs.asked, QStringList({QStringLiteral("dialog: Save Numbering Into"),
+                                            QStringLiteral("info: Numbering saved into 2 files")}));
+    EXPECT_EQ(l.level(), 0) << "saving changes nothing here";
+    for (const QString &file : {l.scratch.path() + QStringLiteral("/fresh.tlv"), existing}) {
+        TElIniFile store;
+        store.setTextFile(file);
+        ASSERT_TRUE(store.load().ok()) << file.toStdString();
+        EXPECT_EQ(store.ReadInteger(QStringLiteral("Numbering"), QStringLiteral("FamilyIDLength"), 0), 6);
+    }
+    {
+        TElIniFile store;
+        store.setTextFile(existing);
+        ASSERT_TRUE(store.load().ok());
+        EXPECT_EQ(store.ReadString(QStringLiteral("Tag"), QStringLiteral("Name1"), QString()), QStringLiteral("BIRT"));
+    }
+
+    page->lengthBox()->setValue(3);
+    page->idCaseGroup()->button(int(NumberingSettings::IdCase::MixedCase))->click();
+    l.organize->apply();
+    l.dialogs.filesToOpen = {existing};
+    l.dialogs.asked.clear();
+    buttonOf(page, QStringLiteral("&Load from..."))->click();
+    EXPECT_EQ(l.dialogs.asked, QStringList({QStringLiteral("dialog: Load Numbering"), QStringLiteral("info: Numbering loaded")}));
+    EXPECT_EQ(l.state().numbering(), saved);
+    EXPECT_EQ(page->lengthBox()->value(), 6);
+    EXPECT_EQ(page->previewField()->text(), l.state().NumberingPreview());
+    EXPECT_EQ(l.level(), 2);
+    EXPECT_TRUE(l.organize->applyButton()->isEnabled());
+
+    // A file that is no organize file is refused and changes nothing.
+    l.organize->apply();
+    l.dialogs.filesToOpen = {l.scratch.write(QStringLiteral("picture.tlv"), QByteArray("\x89PNG\0\0\x01\x02", 8))};
+    l.dialogs.asked.clear();
+    buttonOf(page, QStringLiteral("&Load from..."))->click();
+    ASSERT_EQ(l.dialogs.asked.size(), 2);
+    EXPECT_FALSE(l.dialogs.asked.contains(QStringLiteral("info: Numbering loaded")));
+    EXPECT_EQ(l.level(), 0);
+    EXPECT_FALSE(l.organize->applyButton()->isEnabled());
+}
+
 } // namespace
 } // namespace telvor::test

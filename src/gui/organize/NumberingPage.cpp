@@ -1,9 +1,14 @@
 #include "NumberingPage.h"
 
+#include "OrganizeWindowHost.h"
 #include "organize/OrganizeState.h"
+#include "organize/SettingsStore.h"
+#include "shell/UserDialogs.h"
+#include "texts/TextUtils.h"
 
 #include <QButtonGroup>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -15,6 +20,14 @@
 #include <QVBoxLayout>
 
 namespace telvor::gui {
+
+namespace {
+
+const QString OrganizeFilesFilter = QStringLiteral("Telvor Files (*.tlv)|*.tlv|All Files (*.*)|*.*");
+const QString OrganizeSuffix = QStringLiteral("tlv");
+const QString NumberingGroup = QStringLiteral("Numbering");
+
+} // namespace
 
 NumberingPage::NumberingPage(OrganizeContext context, QWidget *parent)
     : QWidget(parent), m_context(std::move(context)), m_withinFamilies(new QComboBox(this)),
@@ -55,12 +68,12 @@ NumberingPage::NumberingPage(OrganizeContext context, QWidget *parent)
     form->addRow(QStringLiteral("Preview:"), m_preview);
 
     auto *files = new QHBoxLayout;
-    // Numbering files are not available yet: the buttons show where they will be.
-    for (const QString &caption : {QStringLiteral("&Load from..."), QStringLiteral("Save in&to...")}) {
-        auto *button = new QPushButton(caption, this);
-        button->setEnabled(false);
-        files->addWidget(button);
-    }
+    auto *loadButton = new QPushButton(QStringLiteral("&Load from..."), this);
+    auto *saveButton = new QPushButton(QStringLiteral("Save in&to..."), this);
+    connect(loadButton, &QPushButton::clicked, this, &NumberingPage::loadFrom);
+    connect(saveButton, &QPushButton::clicked, this, &NumberingPage::saveInto);
+    files->addWidget(loadButton);
+    files->addWidget(saveButton);
     files->addStretch(1);
 
     auto *column = new QVBoxLayout;
@@ -99,6 +112,59 @@ NumberingPage::NumberingPage(OrganizeContext context, QWidget *parent)
         m_context.state.SetFamilyIdLength(length);
         changed();
     });
+}
+
+void NumberingPage::loadFrom()
+{
+    if (m_context.host.refusedWhileBusy())
+        return;
+    UserDialogs &dialogs = m_context.host.dialogs();
+    const QString file = dialogs.openFile(QStringLiteral("Load Numbering"), OrganizeFilesFilter, m_context.host.dialogFolder());
+    if (file.isEmpty())
+        return;
+    // A store of its own: the organize file's store keeps what it holds.
+    TElIniFile store;
+    store.setTextFile(file);
+    const StoreResult loaded = store.load();
+    if (!loaded.ok()) {
+        dialogs.information(loaded.error);
+        return;
+    }
+    m_context.state.LoadSetOrganizeInfo(store, QStringLiteral("Load"), NumberingGroup);
+    changed();
+    dialogs.information(QStringLiteral("Numbering loaded"));
+}
+
+void NumberingPage::saveInto()
+{
+    UserDialogs &dialogs = m_context.host.dialogs();
+    const QStringList chosen = dialogs.filesToWrite(QStringLiteral("Save Numbering Into"), OrganizeFilesFilter,
+                                                    OrganizeSuffix, m_context.host.dialogFolder());
+    int saved = 0;
+    for (QString file : chosen) {
+        if (QFileInfo(file).suffix().isEmpty())
+            file += u'.' + OrganizeSuffix;
+        TElIniFile store;
+        store.setHeader(OrganizeFileHeader());
+        store.setTextFile(file);
+        if (QFileInfo::exists(file)) {
+            // A file that cannot be read is left as it is rather than replaced by the settings alone.
+            const StoreResult loaded = store.load();
+            if (!loaded.ok()) {
+                dialogs.information(loaded.error);
+                continue;
+            }
+        }
+        m_context.state.LoadSetOrganizeInfo(store, QStringLiteral("Set"), NumberingGroup);
+        const StoreResult written = store.save();
+        if (!written.ok()) {
+            dialogs.information(written.error);
+            continue;
+        }
+        ++saved;
+    }
+    if (!chosen.isEmpty())
+        dialogs.information(QStringLiteral("Numbering saved into ") + CountText(saved, QStringLiteral("file")));
 }
 
 void NumberingPage::changed()

@@ -25,6 +25,11 @@ public:
     QSpinBox *lengthBox() const { return m_length; }
     QLineEdit *previewField() const { return m_preview; }
 
+    // "&Load from...": the settings of one organize file. "Save in&to...": the page's settings
+    // written into organize files, new ones created.
+    void loadFrom();
+    void saveInto();
+
 private:
     void changed();
 

@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QMessageBox>
 
 namespace telvor::gui {
@@ -58,6 +59,25 @@ QString StandardDialogs::saveFile(const QString &caption, const QString &filter,
     if (dialog.exec() != QDialog::Accepted || dialog.selectedFiles().isEmpty())
         return {};
     return dialog.selectedFiles().constFirst();
+}
+
+QStringList StandardDialogs::filesToWrite(const QString &caption, const QString &filter, const QString &defaultSuffix,
+                                         const QString &folder)
+{
+    // The platform dialog names one file at a time when the file may be new.
+    QFileDialog dialog(m_parent, caption, folder, toQtFilter(filter));
+    dialog.setFileMode(QFileDialog::AnyFile);
+    dialog.setDefaultSuffix(defaultSuffix);
+    if (dialog.exec() != QDialog::Accepted)
+        return {};
+    QStringList files;
+    for (const QString &file : dialog.selectedFiles()) {
+        if (!QFileInfo::exists(file) &&
+            question(file + QStringLiteral("\nThis file does not exist.\nCreate the file?"), false) != Answer::Yes)
+            return {};
+        files.append(file);
+    }
+    return files;
 }
 
 QString StandardDialogs::toQtFilter(const QString &filter)

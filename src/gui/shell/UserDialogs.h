@@ -29,6 +29,10 @@ public:
     // A name to save under (the dialog asks before overwriting); empty when cancelled.
     virtual QString saveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
                              const QString &suggested) = 0;
+    // Files to write into, existing or new (the dialog asks before a new one is to be created);
+    // empty when cancelled.
+    virtual QStringList filesToWrite(const QString &title, const QString &filter, const QString &defaultSuffix,
+                                     const QString &folder) = 0;
 };
 
 // The platform's message boxes and file dialogs, over a parent window.
@@ -43,6 +47,8 @@ public:
     QString openFile(const QString &title, const QString &filter, const QString &folder) override;
     QString saveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
                      const QString &suggested) override;
+    QStringList filesToWrite(const QString &title, const QString &filter, const QString &defaultSuffix,
+                             const QString &folder) override;
 
     // "Telvor Files (*.tlv)|*.tlv|All Files (*.*)|*.*" → "Telvor Files (*.tlv);;All Files (*)".
     static QString toQtFilter(const QString &filter);
