@@ -30,9 +30,12 @@ public:
     virtual QString saveFile(const QString &title, const QString &filter, const QString &defaultSuffix,
                              const QString &suggested) = 0;
     // Files to write into, existing or new (the dialog asks before a new one is to be created);
-    // empty when cancelled.
+    // empty when cancelled (as it is for those that never write files).
     virtual QStringList filesToWrite(const QString &title, const QString &filter, const QString &defaultSuffix,
-                                     const QString &folder) = 0;
+                                     const QString &folder)
+    {
+        return {};
+    }
 };
 
 // The platform's message boxes and file dialogs, over a parent window.
