@@ -9,6 +9,15 @@
 
 namespace telvor::cli {
 
+int FamilyChoiceOptions::orderGiven(const QCommandLineParser &parser) const
+{
+    if (!parser.isSet(order))
+        return -1;
+    bool ok = false;
+    const int given = parser.value(order).toInt(&ok);
+    return ok && given >= 0 && given <= 3 ? given : -2;
+}
+
 void LoadOptions::addTo(CommandParser &parser, bool withOrganize)
 {
     parser.addOption({QStringLiteral("all-messages"),

@@ -15,6 +15,23 @@
 
 namespace telvor::cli {
 
+// --families and --order: the people whose families head the report and the order within families,
+// for the commands that make an organize state from the command line.
+struct FamilyChoiceOptions {
+    const QCommandLineOption families{QStringLiteral("families"),
+                                      QStringLiteral("Person keys (as 1@I1@) whose families head the report, in this "
+                                                     "order; without it only Related Through Marriage and Everyone follow."),
+                                      QStringLiteral("KEY,KEY...")};
+    const QCommandLineOption order{QStringLiteral("order"),
+                                   QStringLiteral("Families around a chosen person: 0 Down from Ancestors (the default), "
+                                                  "1 Surname Order, 2 Up to Ancestors, 3 Descendants Only."),
+                                   QStringLiteral("0|1|2|3")};
+
+    // The --order given, -1 when it is not given, or -2 when it is not 0, 1, 2 or 3.
+    int orderGiven(const QCommandLineParser &parser) const;
+    static QString badOrderText() { return QStringLiteral("--order takes 0, 1, 2 or 3"); }
+};
+
 // The options every command that reads GEDCOM files understands.
 struct LoadOptions {
     bool allMessages = false;

@@ -3,6 +3,8 @@
 #include "CliLoad.h"
 #include "organize/SettingsStore.h"
 
+#include <algorithm>
+
 namespace telvor::cli {
 
 namespace {
@@ -29,17 +31,11 @@ int runOrganizeSave(const QStringList &args, QTextStream &out, QTextStream &err)
     const QCommandLineOption output({QStringLiteral("o"), QStringLiteral("output")},
                                     QStringLiteral("The organize file to write (replaced when it exists)."),
                                     QStringLiteral("F.tlv"));
-    const QCommandLineOption families(QStringLiteral("families"),
-                                      QStringLiteral("Comma-separated keys of the people whose families head the "
-                                                     "report, in order."),
-                                      QStringLiteral("KEY,..."));
-    const QCommandLineOption order(QStringLiteral("order"),
-                                   QStringLiteral("How people are ordered within families: 0 down from ancestors "
-                                                  "(default), 1 surname order, 2 up to ancestors, 3 descendants only."),
-                                   QStringLiteral("N"));
+    const FamilyChoiceOptions choice;
+    const QCommandLineOption &families = choice.families;
     command.addOption(output);
     command.addOption(families);
-    command.addOption(order);
+    command.addOption(choice.order);
     LoadOptions::addTo(command, false);
     LoadOptions options;
     if (const std::optional<int> ended = options.parse(command, args, out, err))
@@ -47,13 +43,10 @@ int runOrganizeSave(const QStringList &args, QTextStream &out, QTextStream &err)
     const QString target = command.parser().value(output);
     if (target.isEmpty())
         return command.usageError(QStringLiteral("-o F.tlv names the file to write"), err);
-    int ordering = 0;
-    if (command.parser().isSet(order)) {
-        bool ok = false;
-        ordering = command.parser().value(order).toInt(&ok);
-        if (!ok || ordering < 0 || ordering > 3)
-            return command.usageError(QStringLiteral("--order takes 0, 1, 2 or 3"), err);
-    }
+    int ordering = choice.orderGiven(command.parser());
+    if (ordering == -2)
+        return command.usageError(FamilyChoiceOptions::badOrderText(), err);
+    ordering = std::max(ordering, 0);
 
     CliLoad load(options, err, err);
     const int loaded = load.run();

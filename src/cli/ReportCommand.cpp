@@ -284,14 +284,9 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
         QStringLiteral("txt|outline|html|rtf|docx"), QStringLiteral("txt"));
     const QCommandLineOption allTags(QStringLiteral("all-tags"),
                                      QStringLiteral("Write in All Tags mode (by default Selected Tags)."));
-    const QCommandLineOption families(QStringLiteral("families"),
-                                      QStringLiteral("Person keys (as 1@I1@) whose families head the report, in this "
-                                                     "order; without it only Related Through Marriage and Everyone follow."),
-                                      QStringLiteral("KEY,KEY..."));
-    const QCommandLineOption order(QStringLiteral("order"),
-                                   QStringLiteral("Families around a chosen person: 0 Down from Ancestors (the default), "
-                                                  "1 Surname Order, 2 Up to Ancestors, 3 Descendants Only."),
-                                   QStringLiteral("0|1|2|3"));
+    const FamilyChoiceOptions choice;
+    const QCommandLineOption &families = choice.families;
+    const QCommandLineOption &order = choice.order;
     const QCommandLineOption today(QStringLiteral("today"),
                                    QStringLiteral("Today's date for the header and for ages, as \"5 MAR 2024\"."),
                                    QStringLiteral("D MON YYYY"));
@@ -310,12 +305,10 @@ int runReportCommand(const QStringList &args, QTextStream &out, QTextStream &err
     const std::optional<ExportVariant> exportVariant = exportVariantOfFormat(options.format);
     if (!exportVariant && options.format != u"txt" && options.format != u"outline")
         return usage(QStringLiteral("--format takes txt, outline, html, rtf or docx"));
-    if (parser.isSet(order)) {
-        bool orderOk = false;
-        options.order = parser.value(order).toInt(&orderOk);
-        if (!orderOk || options.order < 0 || options.order > 3)
-            return usage(QStringLiteral("--order takes 0, 1, 2 or 3"));
-    } else if (options.load.organizeFile.isEmpty()) {
+    options.order = choice.orderGiven(parser);
+    if (options.order == -2)
+        return usage(FamilyChoiceOptions::badOrderText());
+    if (options.order < 0 && options.load.organizeFile.isEmpty()) {
         options.order = 0;
     }
     if (parser.isSet(today)) {
