@@ -1,5 +1,6 @@
 #include "WholeReport.h"
 
+#include "ExportPipeline.h"
 #include "ItemTargets.h"
 #include "ReportOutput.h"
 #include "SectionList.h"
@@ -53,25 +54,31 @@ ExportResult ExportWholeReport(ReportOutput &output, const SectionList &sections
 {
     ExportResult result;
     const LocationList &locations = output.locations();
-    info.sectionLinks = [&locations, &sections](LocationTag tag) {
+    ExportPipeline pipeline(writer, [&locations, &sections](LocationTag tag) {
         const TLocJump *record = locations.record(tag);
         if (!record || record->JumpID.isEmpty())
             return -1;
         return sections.SectionIndexOf(record->JumpID);
-    };
+    });
+    info.sectionLinks = pipeline.writerLinks();
     if (!writer.begin(path, info)) {
         result.error = writer.errorString();
         return result;
     }
+    pipeline.start();
     bool failed = false;
     const bool complete = WriteWholeReport(
         output, sections, writer.target(), writeSection,
-        [&writer, &failed](const WorkArea &area) {
-            failed = !writer.write(area);
+        [&pipeline, &failed](const WorkArea &area) {
+            failed = !pipeline.hand(area);
             return !failed;
         },
         keepGoing);
-    if (!complete) {
+    // Every part handed over is written (or dropped after a failure) before the file is completed
+    // or dropped.
+    if (!pipeline.finish())
+        failed = true;
+    if (!complete || failed) {
         result.error = failed ? writer.errorString() : QString();
         result.stopped = !failed;
         writer.cancel();
