@@ -15,13 +15,37 @@ QString literal(QStringView key)
     return QString::fromRawData(reinterpret_cast<const QChar *>(key.utf16()), key.size());
 }
 
+// Decimal digits, zero-padded to the width, appended in place (dates are written by the million).
+void appendDigits(QString &out, int value, int minimumWidth = 1)
+{
+    char16_t digits[16];
+    int at = 16;
+    long long v = value;
+    const bool negative = v < 0;
+    if (negative)
+        v = -v;
+    do {
+        digits[--at] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (negative)
+        out += u'-';
+    // The sign counts towards the width, as in QString::arg with a '0' fill.
+    for (int width = 16 - at + (negative ? 1 : 0); width < minimumWidth; ++width)
+        out += u'0';
+    out.append(QStringView(digits + at, 16 - at));
+}
+
 QString yearDigits(int year, int minimumWidth)
 {
-    return QStringLiteral("%1").arg(year, minimumWidth, 10, QLatin1Char('0'));
+    QString text;
+    appendDigits(text, year, minimumWidth);
+    return text;
 }
 
 // Three digits for a year below 1000 (stored with a leading "0"), else four.
-QString yearText(int year) { return yearDigits(year, year < 1000 ? 3 : 4); }
+int yearWidth(int year) { return year < 1000 ? 3 : 4; }
+QString yearText(int year) { return yearDigits(year, yearWidth(year)); }
 
 void appendPart(QString &out, QStringView part, DateStyle style, const TextSource &texts)
 {
@@ -53,7 +77,7 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
     }
 
     if (p.hasDay()) {
-        out += QString::number(p.day);
+        appendDigits(out, p.day);
         out += u' ';
     }
     if (month) {
@@ -61,7 +85,7 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
         out += u' ';
     }
 
-    out += yearText(p.year);
+    appendDigits(out, p.year, yearWidth(p.year));
     if (p.beforeChrist) {
         if (display) {
             out += u' ';
@@ -72,7 +96,7 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
     }
     if (p.dualYear >= 0) {
         out += u'/';
-        out += yearDigits(p.dualYear, 2);
+        appendDigits(out, p.dualYear, 2);
     }
 }
 

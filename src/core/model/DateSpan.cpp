@@ -5,6 +5,7 @@
 
 #include <QDate>
 
+#include <algorithm>
 #include <cstdlib>
 
 namespace telvor {
@@ -22,6 +23,24 @@ int monthLength(int dayValue)
 
 QString text(const TextSource &texts, const char *key) { return texts.customText(QString::fromLatin1(key)); }
 
+// Decimal digits appended in place: a span's numbers are written by the hundred thousand.
+void appendNumber(QString &out, int value)
+{
+    char16_t digits[12];
+    int at = 12;
+    long long v = value;
+    const bool negative = v < 0;
+    if (negative)
+        v = -v;
+    do {
+        digits[--at] = char16_t(u'0' + v % 10);
+        v /= 10;
+    } while (v > 0);
+    if (negative)
+        digits[--at] = u'-';
+    out.append(QStringView(digits + at, 12 - at));
+}
+
 } // namespace
 
 int NormaliseDayDifference(int x, int y)
@@ -38,10 +57,14 @@ int NormaliseDayDifference(int x, int y)
 
 const DayBounds &DateDifference::boundsOf(Cache &cache, QStringView value)
 {
-    if (!cache.filled || QStringView(cache.value) != value) {
-        cache.value = value.toString();
-        cache.bounds = dateInterval(value);
-        cache.filled = true;
+    if (cache.size == value.size() && QStringView(cache.value, cache.size) == value)
+        return cache.bounds;
+    cache.bounds = dateInterval(value);
+    if (value.size() <= Cache::Capacity) {
+        std::copy(value.utf16(), value.utf16() + value.size(), cache.value);
+        cache.size = value.size();
+    } else {
+        cache.size = -1;
     }
     return cache.bounds;
 }
@@ -61,46 +84,71 @@ DateSpan DateDifference::operator()(QStringView a, QStringView b)
     return span;
 }
 
+SpanWords::SpanWords(const TextSource &texts)
+    : years(text(texts, "~DDIFFY")), others(text(texts, "~DDIFFO")), months(text(texts, "~DDIFFM")),
+      days(text(texts, "~DDIFFD")), most(text(texts, "~DMOST")), least(text(texts, "~DLEAST")),
+      to(text(texts, "~DTO")), age(text(texts, "~WAGE")), married(text(texts, "~TMARR")),
+      divorced(text(texts, "~TDIV")), widowed(text(texts, "~TWID")), beforeBirth(text(texts, "~TBEFBIR")),
+      beforeDeath(text(texts, "~TBEFDEAT")), beforeMarriage(text(texts, "~TBEFMAR")),
+      afterDeath(text(texts, "~TAFDEAT"))
+{
+}
+
 QString SpanText(int least, int most, SpanKind kind, const TextSource &texts)
+{
+    QString out;
+    AppendSpanText(out, least, most, kind, SpanWords(texts));
+    return out;
+}
+
+void AppendSpanText(QString &out, int least, int most, SpanKind kind, const SpanWords &words)
 {
     constexpr int unknown = DayBounds::Unknown;
     if (least == unknown && most == unknown)
-        return {};
-    const QString units = text(texts, kind == SpanKind::B ? "~DDIFFY" : "~DDIFFO");
-    const QString months = text(texts, "~DDIFFM");
-    const QString days = text(texts, "~DDIFFD");
-    QString prefix;
-    QString suffix;
-    QString zeroSuffix;
+        return;
+    const QString &units = kind == SpanKind::B ? words.years : words.others;
+    // The wording is a leading word, a bound word, the numbers and a trailing word.
+    const QString *lead = nullptr;
+    const QString *bound = nullptr;
+    const QString *suffix = nullptr;
+    const QString *zeroSuffix = nullptr;
     if (least == unknown) {
-        prefix = text(texts, "~DMOST") + u' ';
+        bound = &words.most;
         least = most;
-        zeroSuffix = days;
+        zeroSuffix = &words.days;
     } else if (most == unknown) {
-        prefix = text(texts, "~DLEAST") + u' ';
+        bound = &words.least;
         most = least;
-        zeroSuffix = days;
+        zeroSuffix = &words.days;
     }
     const bool marriage = kind == SpanKind::L || kind == SpanKind::M || kind == SpanKind::P || kind == SpanKind::R;
     const bool death = kind == SpanKind::D || kind == SpanKind::E;
     if (least < 0) {
         if (kind == SpanKind::B)
-            suffix = u' ' + text(texts, "~TBEFBIR");
+            suffix = &words.beforeBirth;
         else if (death)
-            suffix = u' ' + text(texts, "~TBEFDEAT");
+            suffix = &words.beforeDeath;
         else if (marriage)
-            suffix = u' ' + text(texts, "~TBEFMAR");
+            suffix = &words.beforeMarriage;
         least = -least;
     } else if (kind == SpanKind::B) {
-        prefix = text(texts, "~WAGE") + u' ' + prefix;
+        lead = &words.age;
     } else if (death) {
-        suffix = u' ' + text(texts, "~TAFDEAT");
+        suffix = &words.afterDeath;
     } else if (marriage) {
-        prefix = text(texts, "~TMARR") + u' ' + prefix;
+        lead = &words.married;
     } else if (kind == SpanKind::V) {
-        prefix = text(texts, "~TDIV") + u' ' + prefix;
+        lead = &words.divorced;
     } else if (kind == SpanKind::W) {
-        prefix = text(texts, "~TWID") + u' ' + prefix;
+        lead = &words.widowed;
+    }
+    if (lead) {
+        out += *lead;
+        out += u' ';
+    }
+    if (bound) {
+        out += *bound;
+        out += u' ';
     }
     if (least != most && most < 0) {
         const int smaller = -most;
@@ -110,32 +158,46 @@ QString SpanText(int least, int most, SpanKind kind, const TextSource &texts)
     if (least == most) {
         const int v = least;
         const int size = std::abs(v);
-        QString number;
-        if (size >= 10000)
-            number = QString::number(v / 10000) + units;
-        else if (size >= 100)
-            number = QString::number(v / 100) + months;
-        else if (v != 0)
-            number = QString::number(v) + days;
-        else
-            number = u'0' + zeroSuffix;
-        return prefix + number + suffix;
+        if (size >= 10000) {
+            appendNumber(out, v / 10000);
+            out += units;
+        } else if (size >= 100) {
+            appendNumber(out, v / 100);
+            out += words.months;
+        } else if (v != 0) {
+            appendNumber(out, v);
+            out += words.days;
+        } else {
+            out += u'0';
+            if (zeroSuffix)
+                out += *zeroSuffix;
+        }
+    } else {
+        const int larger = std::max(std::abs(least), std::abs(most));
+        int divisor = 1;
+        const QString *unit = &words.days;
+        if (larger >= 10000) {
+            divisor = 10000;
+            unit = &units;
+        } else if (larger >= 100) {
+            divisor = 100;
+            unit = &words.months;
+        }
+        const int first = least / divisor;
+        const int second = most / divisor;
+        appendNumber(out, first);
+        if (first != second) {
+            out += u' ';
+            out += words.to;
+            out += u' ';
+            appendNumber(out, second);
+        }
+        out += *unit;
     }
-    const int larger = std::max(std::abs(least), std::abs(most));
-    int divisor = 1;
-    QString unit = days;
-    if (larger >= 10000) {
-        divisor = 10000;
-        unit = units;
-    } else if (larger >= 100) {
-        divisor = 100;
-        unit = months;
+    if (suffix) {
+        out += u' ';
+        out += *suffix;
     }
-    const int first = least / divisor;
-    const int second = most / divisor;
-    if (first == second)
-        return prefix + QString::number(first) + unit + suffix;
-    return prefix + QString::number(first) + u' ' + text(texts, "~DTO") + u' ' + QString::number(second) + unit + suffix;
 }
 
 } // namespace telvor

@@ -36,17 +36,42 @@ public:
 
 private:
     struct Cache {
-        QString value;
+        // Date keys are short; a fixed buffer keeps a miss from allocating.
+        static constexpr qsizetype Capacity = 64;
+        char16_t value[Capacity];
+        qsizetype size = -1; // -1: nothing remembered
         DayBounds bounds;
-        bool filled = false;
     };
     static const DayBounds &boundsOf(Cache &cache, QStringView value);
     Cache m_first;
     Cache m_second;
 };
 
+// The keyed texts a span's wording uses, read once by a writer that words many spans.
+struct SpanWords {
+    explicit SpanWords(const TextSource &texts);
+
+    QString years;  // ~DDIFFY, after an age
+    QString others; // ~DDIFFO, the year unit of every other span
+    QString months;
+    QString days;
+    QString most;
+    QString least;
+    QString to;
+    QString age;
+    QString married;
+    QString divorced;
+    QString widowed;
+    QString beforeBirth;
+    QString beforeDeath;
+    QString beforeMarriage;
+    QString afterDeath;
+};
+
 // The wording of a span with the units and words of the keyed texts: "age 30", "at most 2y after death",
 // "age 3 to 5d". Empty when both ends are unknown.
 QString SpanText(int least, int most, SpanKind kind, const TextSource &texts);
+// The same with words read beforehand, appended to `out`.
+void AppendSpanText(QString &out, int least, int most, SpanKind kind, const SpanWords &words);
 
 } // namespace telvor

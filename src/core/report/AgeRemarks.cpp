@@ -8,6 +8,8 @@
 #include "model/Records.h"
 #include "texts/TextSource.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 namespace telvor {
@@ -24,8 +26,19 @@ bool IsDateBefore(QStringView a, QStringView b)
 }
 
 AgeRemarks::AgeRemarks(const TextSource &texts, FactWriter &facts, const ReportSettings &settings, QString todayKey)
-    : m_texts(texts), m_facts(facts), m_settings(settings), m_todayKey(std::move(todayKey)), m_names(texts)
+    : m_texts(texts), m_facts(facts), m_settings(settings), m_todayKey(std::move(todayKey)), m_names(texts),
+      m_spanWords(texts), m_to(texts.customText(QStringLiteral("~WTO"))),
+      m_from(texts.customText(QStringLiteral("~WFROM"))), m_and(texts.customText(QStringLiteral("~WAND"))),
+      m_married(texts.customText(QStringLiteral("~TMARR")))
 {
+    // Remarks are written by the hundred thousand: their texts are read once, not per remark.
+    const QString keys[ProblemCount] = {QStringLiteral("~PFUTURE"), QStringLiteral("~PBIRT"),  QStringLiteral("~POLD"),
+                                        QStringLiteral("~PDEATB"),  QStringLiteral("~PDEATL"), QStringLiteral("~PMARRA"),
+                                        QStringLiteral("~PMARR")};
+    for (int i = 0; i < ProblemCount; ++i) {
+        if (texts.isCustomTextPrinted(keys[i]))
+            m_problems[i] = m_settings.dataProblemMarker + texts.customText(keys[i]) + u'.';
+    }
 }
 
 void AgeRemarks::WriteProblem(const QString &key)
@@ -34,7 +47,13 @@ void AgeRemarks::WriteProblem(const QString &key)
         m_facts.Text(m_settings.dataProblemMarker + m_texts.customText(key) + u'.', TextStyle::Message);
 }
 
-bool AgeRemarks::CheckEvent(const QString &prefix, QStringView eventDate, QStringView referenceDate, bool withChecks,
+void AgeRemarks::writeProblem(Problem problem)
+{
+    if (m_settings.showDataProblems && !m_problems[problem].isEmpty())
+        m_facts.Text(m_problems[problem], TextStyle::Message);
+}
+
+bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringView referenceDate, bool withChecks,
                             SpanKind kind)
 {
     if (!isUsableDate(eventDate) || !isUsableDate(referenceDate))
@@ -52,39 +71,42 @@ bool AgeRemarks::CheckEvent(const QString &prefix, QStringView eventDate, QStrin
     } else if (least < 0 && most >= 0) {
         least = 0;
     }
-    m_facts.Text(prefix + SpanText(least, most, kind, m_texts), TextStyle::Normal + m_facts.styleOffset());
+    m_line.clear();
+    m_line += prefix;
+    AppendSpanText(m_line, least, most, kind, m_spanWords);
+    m_facts.Text(m_line, TextStyle::Normal + m_facts.styleOffset());
     if (!withChecks || !m_settings.showDataProblems)
         return true;
     // One event is in the future once, however many spans its remark shows.
     if (!m_futureWritten && !m_todayKey.isEmpty() && QStringView(m_todayKey).compare(eventDate) < 0) {
-        WriteProblem(QStringLiteral("~PFUTURE"));
+        writeProblem(Future);
         m_futureWritten = true;
     }
     const bool leastKnown = least != unknown;
     switch (kind) {
     case SpanKind::B:
         if (most < 0)
-            WriteProblem(QStringLiteral("~PBIRT"));
+            writeProblem(BeforeBirth);
         else if (leastKnown && least > m_settings.oldAgeEncoded)
-            WriteProblem(QStringLiteral("~POLD"));
+            writeProblem(OldAge);
         break;
     case SpanKind::D:
         if (most < 0)
-            WriteProblem(QStringLiteral("~PDEATB"));
+            writeProblem(BeforeDeath);
         else if (leastKnown && least > 9999)
-            WriteProblem(QStringLiteral("~PDEATL"));
+            writeProblem(LongAfterDeath);
         break;
     case SpanKind::E:
         if (most < 0)
-            WriteProblem(QStringLiteral("~PDEATB"));
+            writeProblem(BeforeDeath);
         break;
     case SpanKind::L:
         if (leastKnown && least >= 0)
-            WriteProblem(QStringLiteral("~PMARRA"));
+            writeProblem(BeforeMarriage);
         break;
     case SpanKind::R:
         if (most < 0)
-            WriteProblem(QStringLiteral("~PMARR"));
+            writeProblem(Married);
         break;
     default:
         break;
@@ -126,17 +148,17 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
     Marriage marriage;
     if (usable && (options & (MarriageInForce | SpouseGiven | SpouseFull)))
         marriage = FindMarriageInForce(person, date);
-    QString separator = QStringLiteral(", ");
+    QStringView separator = u", ";
     bool followed = false;
     if (options & Name) {
         const QString number = PersonReference(person);
         if (!number.isEmpty()) {
-            m_facts.Link(names.FullName(person), u'I' + person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
-            m_facts.Text(u' ' + number, normal);
+            m_facts.Link(names.FullName(person), u'I' % person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
+            m_facts.Text(u' ' % number, normal);
         } else {
-            m_facts.Text(u' ' + names.FullName(person), normal);
+            m_facts.Text(u' ' % names.FullName(person), normal);
         }
-        separator = QStringLiteral(" (");
+        separator = u" (";
     }
     if ((options & Age) && usable) {
         bool wrote = false;
@@ -146,7 +168,7 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
             wrote = CheckEvent(separator, date, person.Birthdate, false, SpanKind::B);
         if (wrote) {
             followed = true;
-            separator = QStringLiteral(", ");
+            separator = u", ";
         }
     }
     if ((options & MarriageInForce) && marriage.family && marriage.spouse && !diedBefore(person, date)) {
@@ -159,18 +181,18 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
             wrote = CheckEvent(separator, date, spouse.Deathdate, false, SpanKind::W);
         } else if (CheckEvent(separator, date, family.MarriageDate, false, SpanKind::R)) {
             wrote = true;
-            m_facts.Text(u' ' + m_texts.customText(QStringLiteral("~WTO")) + u' ', normal);
-            const QString target = u'I' + spouse.IndiKey;
+            m_facts.Text(u' ' % m_to % u' ', normal);
+            const QString target = u'I' % spouse.IndiKey;
             const int link = TextStyle::Jump + m_facts.styleOffset();
             if (options & SpouseFull) {
                 m_facts.Link(names.FullName(spouse), target, link);
                 const QString number = PersonReference(spouse);
                 if (!number.isEmpty())
-                    m_facts.Text(u' ' + number, normal);
+                    m_facts.Text(u' ' % number, normal);
             } else {
                 m_facts.Link(names.GivenNames(spouse), target, link);
             }
-            if ((options & SpouseAge) && CheckEvent(QStringLiteral(" ("), date, spouse.Birthdate, false, SpanKind::B))
+            if ((options & SpouseAge) && CheckEvent(u" (", date, spouse.Birthdate, false, SpanKind::B))
                 m_facts.Text(QStringLiteral(")"), normal);
         }
         followed = followed || wrote;
@@ -191,25 +213,25 @@ void AgeRemarks::WriteMarriageRemark(const Indi *spouse, const Fam &family, QStr
         }
     }
     const int normal = TextStyle::Normal + m_facts.styleOffset();
-    const auto word = [&](const char *key) { return u' ' + m_texts.customText(QString::fromLatin1(key)); };
+    const auto word = [](const QString &text) -> QString { return u' ' % text; };
     if (spouse)
         WritePersonRemark(*spouse, date, Name | Age);
     if (tag == u"MARR") {
         if (IsDateBefore(family.DivorceDate, date)) {
-            CheckEvent(QStringLiteral(" "), date, family.DivorceDate, false, SpanKind::V);
+            CheckEvent(u" ", date, family.DivorceDate, false, SpanKind::V);
             if (partner)
-                m_facts.Text(word("~WFROM"), normal);
+                m_facts.Text(word(m_from), normal);
         } else if (partner && ((spouse && diedBefore(*spouse, date)) || diedBefore(*partner, date))) {
-            m_facts.Text(word("~WAND"), normal);
+            m_facts.Text(word(m_and), normal);
         } else if (IsDateBefore(family.MarriageDate, date)) {
-            CheckEvent(QStringLiteral(" "), date, family.MarriageDate, false, SpanKind::R);
+            CheckEvent(u" ", date, family.MarriageDate, false, SpanKind::R);
             if (partner)
-                m_facts.Text(word("~WTO"), normal);
+                m_facts.Text(word(m_to), normal);
         } else if (partner && family.Married) {
-            m_facts.Text(word("~TMARR") + word("~WTO"), normal);
+            m_facts.Text(u' ' % m_married % u' ' % m_to, normal);
         }
     } else if (partner) {
-        m_facts.Text(word("~WTO"), normal);
+        m_facts.Text(word(m_to), normal);
     }
     if (partner) {
         m_facts.Text(QStringLiteral(" "), normal);
@@ -222,7 +244,7 @@ void AgeRemarks::WriteEventRemark(const Indi &person, QStringView date, const QS
     if (tag == u"BIRT" || !isUsableDate(date))
         return;
     m_futureWritten = false;
-    const QString comma = QStringLiteral(", ");
+    const QStringView comma = u", ";
     if (isOneOf(tag, {u"BAPL", u"CONL", u"ENDL", u"SLGC", u"SLGS"})) {
         CheckEvent(comma, date, person.Deathdate, true, SpanKind::E);
         return;
@@ -245,8 +267,8 @@ void AgeRemarks::WriteEventRemark(const Indi &person, QStringView date, const QS
         CheckEvent(comma, date, marriage.spouse->Deathdate, true, SpanKind::W);
     } else if (CheckEvent(comma, date, family.MarriageDate, true, engagement ? SpanKind::L : SpanKind::R)
                && marriage.spouse) {
-        m_facts.Text(u' ' + m_texts.customText(QStringLiteral("~WTO")) + u' ', TextStyle::Normal);
-        m_facts.Link(m_names.GivenNames(*marriage.spouse), u'I' + marriage.spouse->IndiKey, TextStyle::Jump);
+        m_facts.Text(u' ' % m_to % u' ', TextStyle::Normal);
+        m_facts.Link(m_names.GivenNames(*marriage.spouse), u'I' % marriage.spouse->IndiKey, TextStyle::Jump);
         if (other && other != marriage.spouse)
             WriteProblem(QStringLiteral("~PNWIFE"));
     }

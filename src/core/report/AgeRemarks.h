@@ -32,7 +32,7 @@ public:
 
     // Writes prefix + the span between the dates and, with checks, the problem remarks. False, writing
     // nothing, when either date is unusable or the span cannot be known.
-    bool CheckEvent(const QString &prefix, QStringView eventDate, QStringView referenceDate, bool withChecks,
+    bool CheckEvent(QStringView prefix, QStringView eventDate, QStringView referenceDate, bool withChecks,
                     SpanKind kind);
     // A data-problem remark: the marker, the key's text and "." when both print flags are on.
     void WriteProblem(const QString &key);
@@ -50,12 +50,23 @@ public:
     const QString &todayKey() const { return m_todayKey; }
 
 private:
+    // The problems CheckEvent can report, with their remark texts read once.
+    enum Problem { Future, BeforeBirth, OldAge, BeforeDeath, LongAfterDeath, BeforeMarriage, Married, ProblemCount };
+    void writeProblem(Problem problem);
+
     const TextSource &m_texts;
     FactWriter &m_facts;
     const ReportSettings &m_settings;
     QString m_todayKey;
     DateDifference m_difference;
     PersonNames m_names;
+    SpanWords m_spanWords;
+    QString m_problems[ProblemCount]; // marker, text and "."; empty when not printed
+    QString m_to;                     // ~WTO
+    QString m_from;                   // ~WFROM
+    QString m_and;                    // ~WAND
+    QString m_married;                // ~TMARR
+    QString m_line;                   // the text CheckEvent builds, kept for its capacity
     bool m_futureWritten = false;
 };
 

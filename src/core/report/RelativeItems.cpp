@@ -7,6 +7,8 @@
 #include "model/DateValidation.h"
 #include "model/Model.h"
 
+#include <QStringBuilder>
+
 #include <algorithm>
 
 namespace telvor {
@@ -73,7 +75,15 @@ void RelativeItems::clear()
 QString RelativeItems::HandleOf(const void *object)
 {
     m_objects.push_back(object);
-    return QString::number(m_objects.size() - 1);
+    // Decimal digits by hand: an entry makes dozens of handles, and QString::number is slow.
+    char16_t digits[20];
+    qsizetype at = 20;
+    size_t value = m_objects.size() - 1;
+    do {
+        digits[--at] = char16_t(u'0' + value % 10);
+        value /= 10;
+    } while (value > 0);
+    return QStringView(digits + at, 20 - at).toString();
 }
 
 const void *RelativeItems::ObjectOf(QStringView handle) const
@@ -108,8 +118,8 @@ bool RelativeItems::beforeEnd(QStringView date) const
 
 void RelativeItems::relativeBirths(const Indi &relative, const QString &sortDate, const TIndiFam *childLink)
 {
-    const QString code = childLink ? QStringLiteral("$i") + HandleOf(&relative) + u'w' + HandleOf(childLink)
-                                   : QStringLiteral("$i") + HandleOf(&relative);
+    const QString code = childLink ? QString(u"$i" % HandleOf(&relative) % u'w' % HandleOf(childLink))
+                                   : QString(u"$i" % HandleOf(&relative));
     bool birthAdded = false;
     for (const TEventLines &event : relative.EventLines) {
         const QStringView tag = FirstEventTag(event.Lines.view());
@@ -118,11 +128,11 @@ void RelativeItems::relativeBirths(const Indi &relative, const QString &sortDate
         const QStringView date = event.SDate;
         if (usable(date) && usable(m_window.end) && !before(date, m_window.end))
             continue;
-        add(QStringLiteral("E"), date.toString(), code + u'\r' + event.Lines.toString());
+        add(QStringLiteral("E"), date.toString(), code % u'\r' % event.Lines.view());
         birthAdded = birthAdded || tag == u"BIRT";
     }
     if (!birthAdded)
-        add(QStringLiteral("E"), sortDate, QStringLiteral("$i") + HandleOf(&relative));
+        add(QStringLiteral("E"), sortDate, u"$i" % HandleOf(&relative));
 }
 
 void RelativeItems::relativeDeath(const Indi &relative, QStringView from, QStringView to)
@@ -132,7 +142,7 @@ void RelativeItems::relativeDeath(const Indi &relative, QStringView from, QStrin
         return;
     if (const TEventLines *event = firstEventWith(relative.EventLines, u"DEAT"))
         add(QStringLiteral("E"), event->SDate.toString(),
-            QStringLiteral("$i") + HandleOf(&relative) + u'\r' + event->Lines.toString());
+            u"$i" % HandleOf(&relative) % u'\r' % event->Lines.view());
 }
 
 void RelativeItems::CollectRelativeItems(const Indi &person, const LifetimeWindow &window,
@@ -163,14 +173,15 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
     const QString &start = m_window.start;
     const QString &end = m_window.end;
     const QStringView birth = person.Birthdate;
+    const QString birthText = birth.toString();
 
     // The parents' marriage: with the birth for the first family by birth, undated for the others.
     const QString &eventTag = childLink.IndiEventTag();
     if (!birthParentsSeen && (eventTag.isEmpty() || eventTag == u"BIRT")) {
         birthParentsSeen = true;
-        add(QStringLiteral("B"), birth.toString(), QStringLiteral("$p") + HandleOf(&childLink));
+        add(QStringLiteral("B"), birthText, u"$p" % HandleOf(&childLink));
     } else {
-        add(QStringLiteral("E"), QString(), QStringLiteral("$p") + HandleOf(&childLink));
+        add(QStringLiteral("E"), QString(), u"$p" % HandleOf(&childLink));
     }
 
     // The parents, and the half-siblings of their earlier families.
@@ -186,7 +197,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
                 const Indi *half = child->LinkToIndi;
                 if (!half || !registerRelative(*half, QStringLiteral("H")) || before(half->Deathdate, birth))
                     continue;
-                add(QStringLiteral("B"), birth.toString(), QStringLiteral("$s") + HandleOf(half));
+                add(QStringLiteral("B"), birthText, u"$s" % HandleOf(half));
                 relativeDeath(*half, family.MarriageDate, end);
             }
         }
@@ -198,7 +209,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
         const Indi *sibling = child->LinkToIndi;
         if (!sibling || !registerRelative(*sibling, QStringLiteral("O")))
             continue;
-        add(QStringLiteral("B"), birth.toString(), QStringLiteral("$s") + HandleOf(sibling));
+        add(QStringLiteral("B"), birthText, u"$s" % HandleOf(sibling));
         relativeDeath(*sibling, start, end);
     }
 
@@ -207,7 +218,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
     if (usable(married) && usable(birth) && !before(married, birth) && beforeEnd(married)) {
         if (const TEventLines *event = firstEventWith(family.EventLines, u"MARR"))
             add(QStringLiteral("E"), event->SDate.toString(),
-                QStringLiteral("$f") + HandleOf(family.Spou) + u'\r' + event->Lines.toString());
+                u"$f" % HandleOf(family.Spou) % u'\r' % event->Lines.view());
     }
 
     // Younger siblings, up to the first born after the person's death.
@@ -233,7 +244,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
         const QStringView date = event.SDate;
         if (usable(date) && before(birth, date) && beforeEnd(date)) {
             add(QStringLiteral("E"), date.toString(),
-                QStringLiteral("$f") + HandleOf(family.Spou) + u'\r' + event.Lines.toString());
+                u"$f" % HandleOf(family.Spou) % u'\r' % event.Lines.view());
             break;
         }
     }
@@ -271,7 +282,7 @@ void RelativeItems::addStepFamilies(const Indi &person, const Fam &family, QStri
                         sortDate = stepFamily->MarriageDate.toString();
                     if (!atOrAfterEnd(sortDate))
                         add(QStringLiteral("E"), sortDate,
-                            QStringLiteral("$f") + HandleOf(later) + u'\r' + event->Lines.toString());
+                            u"$f" % HandleOf(later) % u'\r' % event->Lines.view());
                 }
                 // The stepparent's children of earlier families.
                 for (const TIndiFam *own = stepparent->FamS; own && own->LinkToFam != stepFamily; own = own->NextFamLink) {
@@ -285,7 +296,7 @@ void RelativeItems::addStepFamilies(const Indi &person, const Fam &family, QStri
                         if (!living || !registerRelative(*step, QStringLiteral("V")))
                             continue;
                         add(QStringLiteral("E"), sortDate,
-                            QStringLiteral("$t") + HandleOf(step) + u' ' + HandleOf(stepFamily));
+                            u"$t" % HandleOf(step) % u' ' % HandleOf(stepFamily));
                         relativeDeath(*step, sortDate, end);
                     }
                 }
@@ -327,7 +338,7 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
         if (tag == u"MARR") {
             hasMarriage = true;
             const QStringView date = event.SDate;
-            add(QStringLiteral("E"), date.toString(), QStringLiteral("$m") + HandleOf(spouse) + u'\r' + lines);
+            add(QStringLiteral("E"), date.toString(), u"$m" % HandleOf(spouse) % u'\r' % lines);
             if (usable(family.MarriageDate))
                 sortDate = family.MarriageDate.toString();
             if (!spouse)
@@ -342,12 +353,12 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
                         continue;
                     if (!usable(step->Deathdate) || !usable(date) || before(date, step->Deathdate))
                         add(QStringLiteral("E"), family.MarriageDate.toString(),
-                            QStringLiteral("$t") + HandleOf(step) + u' ' + HandleOf(&family));
+                            u"$t" % HandleOf(step) % u' ' % HandleOf(&family));
                 }
             }
             continue;
         }
-        const QString item = QStringLiteral("$w") + HandleOf(&link) + u'\r' + lines;
+        const QString item = u"$w" % HandleOf(&link) % u'\r' % lines;
         if (isOneOf(tag, {u"NOTE", u"OBJE", u"SOUR"})) {
             add(EventCategory(lines, m_model), event.SDate.toString(), item);
             continue;
@@ -360,7 +371,7 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
         add(QStringLiteral("E"), date, item);
     }
     if (spouse && !hasMarriage)
-        add(QStringLiteral("E"), sortDate, QStringLiteral("$i") + HandleOf(spouse));
+        add(QStringLiteral("E"), sortDate, u"$i" % HandleOf(spouse));
 
     // The children with their births and deaths.
     for (const TIndiFam *child = family.Chil; child; child = child->NextIndiLink) {
@@ -393,7 +404,7 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
                     continue;
                 if (usable(event.SDate) && beforeEnd(event.SDate)) {
                     add(QStringLiteral("E"), event.SDate.toString(),
-                        QStringLiteral("$f") + HandleOf(own) + u'\r' + event.Lines.toString());
+                        u"$f" % HandleOf(own) % u'\r' % event.Lines.view());
                     break;
                 }
             }

@@ -12,8 +12,8 @@ constexpr QChar NumberMark = u'+';
 void RelativeRegistry::clear()
 {
     m_order.clear();
-    m_codes.clear();
     m_words.clear();
+    m_index.clear();
     m_counts.clear();
 }
 
@@ -31,39 +31,84 @@ QString RelativeRegistry::RelationClass(const QString &code)
     return QString(letter);
 }
 
+quint32 RelativeRegistry::classKey(const QString &code)
+{
+    const char16_t letter = code.isEmpty() ? 0 : code[0].unicode();
+    if (letter == u'J' || letter == u'S')
+        return u'S';
+    if (letter == u'O' || letter == u'Y')
+        return u'B';
+    if (letter == u'E' || letter == u'K')
+        return quint32(u'E') << 16 | u'K';
+    if (letter == u'P' || letter == u'R')
+        return quint32(letter) << 16 | (code.size() > 1 ? code[1].unicode() : 0);
+    return letter;
+}
+
+int &RelativeRegistry::countOf(quint32 key)
+{
+    for (auto &[k, count] : m_counts) {
+        if (k == key)
+            return count;
+    }
+    return m_counts.emplace_back(key, 0).second;
+}
+
+const QString &RelativeRegistry::textOfCode(const QString &code)
+{
+    auto found = m_codeTexts.find(code);
+    if (found == m_codeTexts.end())
+        found = m_codeTexts.insert(code, m_texts.customText(u'$' + code));
+    return *found;
+}
+
 bool RelativeRegistry::Register(const Indi &person, const QString &baseCode)
 {
     QString code = baseCode;
     if (code != u"I" && (person.Sex == u'M' || person.Sex == u'F'))
         code += person.Sex;
-    if (m_codes.contains(&person))
+    if (!m_index.try_emplace(&person, m_order.size()).second)
         return false;
-    m_order.emplace_back(&person, code);
-    m_codes.insert(&person, code);
-    ++m_counts[RelationClass(code)];
+    ++countOf(classKey(code));
+    m_order.emplace_back(&person, std::move(code));
+    m_words.emplace_back();
     return true;
+}
+
+QString RelativeRegistry::CodeOf(const Indi &person) const
+{
+    const auto found = m_index.find(&person);
+    return found == m_index.end() ? QString() : m_order[found->second].second;
 }
 
 void RelativeRegistry::PrepareWords()
 {
-    for (const auto &[person, code] : m_order) {
-        QString word = m_texts.customText(u'$' + code);
-        if (m_counts.value(RelationClass(code)) >= 2)
-            word += NumberMark;
-        m_words.insert(person, word);
+    for (size_t i = 0; i < m_order.size(); ++i) {
+        const QString &code = m_order[i].second;
+        Word &word = m_words[i];
+        word.text = textOfCode(code);
+        word.prepared = true;
+        // A text that itself ends with the mark is taken as marked.
+        if (countOf(classKey(code)) >= 2) {
+            word.numbered = true;
+        } else if (word.text.endsWith(NumberMark)) {
+            word.text.chop(1);
+            word.numbered = true;
+        }
     }
     m_counts.clear();
 }
 
 QString RelativeRegistry::RelationLabel(const Indi &person)
 {
-    const auto found = m_words.find(&person);
-    if (found == m_words.end())
+    const auto found = m_index.find(&person);
+    if (found == m_index.end() || !m_words[found->second].prepared)
         return {};
-    if (!found->endsWith(NumberMark))
-        return *found;
-    const QString code = m_codes.value(&person);
-    int &count = m_counts[RelationClass(code)];
+    Word &word = m_words[found->second];
+    if (!word.numbered)
+        return word.text;
+    const QString &code = m_order[found->second].second;
+    int &count = countOf(classKey(code));
     int number;
     // Older siblings count up to the person, whose number comes next; younger siblings go on after it.
     if (count == 0) {
@@ -74,8 +119,10 @@ QString RelativeRegistry::RelationLabel(const Indi &person)
     } else {
         number = ++count;
     }
-    *found = found->chopped(1) + u' ' + QString::number(number);
-    return *found;
+    word.text += u' ';
+    word.text += QString::number(number);
+    word.numbered = false;
+    return word.text;
 }
 
 } // namespace telvor

@@ -3,6 +3,8 @@
 #include <QHash>
 #include <QString>
 
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace telvor {
@@ -22,7 +24,7 @@ public:
     // False when the person is already registered (it keeps its first code).
     bool Register(const Indi &person, const QString &code);
     // The code of a registered person, empty for anyone else.
-    QString CodeOf(const Indi &person) const { return m_codes.value(&person); }
+    QString CodeOf(const Indi &person) const;
     const std::vector<std::pair<const Indi *, QString>> &relatives() const { return m_order; }
 
     // Gives every registered person the text of "$" + its code, marked for numbering when its class
@@ -35,11 +37,23 @@ public:
     static QString RelationClass(const QString &code);
 
 private:
+    // A class as a number: a code has two letters at most, so no two classes share one.
+    static quint32 classKey(const QString &code);
+    int &countOf(quint32 classKey);
+    const QString &textOfCode(const QString &code);
+
+    struct Word {
+        QString text;
+        bool prepared = false; // PrepareWords has given the relative its word
+        bool numbered = false; // the number is still to be added at the first use
+    };
+
     const TextSource &m_texts;
     std::vector<std::pair<const Indi *, QString>> m_order;
-    QHash<const Indi *, QString> m_codes;
-    QHash<const Indi *, QString> m_words;
-    QHash<QString, int> m_counts;
+    std::vector<Word> m_words;                        // parallel to m_order
+    std::unordered_map<const Indi *, size_t> m_index; // into m_order; keeps its buckets across entries
+    std::vector<std::pair<quint32, int>> m_counts;    // an entry has few classes
+    QHash<QString, QString> m_codeTexts;              // "$" + code texts, the same for every entry
 };
 
 } // namespace telvor

@@ -86,3 +86,26 @@ TEST(DateSpan, DifferenceOfStoredDatesUsesTheirDayBounds)
     EXPECT_FALSE(difference(stored("@#DJULIAN@ 1 JAN 1700"), birth).isKnown());
     EXPECT_FALSE(difference(QString(), birth).isKnown());
 }
+
+TEST(DateSpan, RememberedValuesNeverAnswerForOtherDates)
+{
+    // One long-lived difference meets values in both positions in turn, among them values of the same
+    // length that differ in one digit and a value too long to be remembered; each span must equal the
+    // one a fresh difference gives.
+    const QString interpreted =
+        stored("INT 5 MAR 1850 (as the family bible says, written down by the eldest son long after the birth)");
+    const QString dates[] = {stored("5 MAR 1850"), stored("6 MAR 1850"), stored("5 MAR 1851"),
+                             stored("BET 1848 AND 1852"), interpreted, stored("ABT 1920"), stored("12 JUN 1920")};
+    ASSERT_GT(interpreted.size(), 64);
+    ASSERT_TRUE(DateDifference()(interpreted, dates[0]).isKnown());
+    DateDifference remembering;
+    for (const QString &a : dates) {
+        for (const QString &b : dates) {
+            EXPECT_EQ(remembering(a, b), DateDifference()(a, b)) << a.toStdString() << " / " << b.toStdString();
+            EXPECT_EQ(remembering(b, a), DateDifference()(b, a)) << b.toStdString() << " / " << a.toStdString();
+        }
+    }
+    // Two people born a day apart get their own ages at the same event.
+    EXPECT_EQ(remembering(stored("5 MAR 1900"), dates[0]), (DateSpan{500000, 500000}));
+    EXPECT_EQ(remembering(stored("5 MAR 1900"), dates[1]), (DateSpan{491130, 491130}));
+}

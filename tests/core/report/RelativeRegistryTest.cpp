@@ -36,3 +36,38 @@ TEST(RelativeRegistry, SiblingsAreNumberedAroundThePersonInTheOrderWritten)
     Indi stranger;
     EXPECT_EQ(registry.RelationLabel(stranger), QString());
 }
+
+TEST(RelativeRegistry, EachEntryNumbersItsOwnClassesAfterClear)
+{
+    // One registry serves every entry: words and numbers of one entry must not leak into the next.
+    CustomTextTable texts;
+    texts.rebuild();
+    RelativeRegistry registry(texts);
+    Indi self, sonA, sonB, daughter, mother;
+    sonA.Sex = sonB.Sex = u'M';
+    daughter.Sex = mother.Sex = u'F';
+
+    registry.Register(self, QStringLiteral("I"));
+    registry.Register(sonA, QStringLiteral("C"));
+    registry.Register(sonB, QStringLiteral("C"));
+    registry.PrepareWords();
+    EXPECT_EQ(registry.RelationLabel(sonB), QStringLiteral("son 1"));
+    EXPECT_EQ(registry.RelationLabel(sonA), QStringLiteral("son 2"));
+    registry.clear();
+
+    // The next entry: one son alone is not numbered; the same people now have other relations.
+    registry.Register(sonA, QStringLiteral("I"));
+    registry.Register(sonB, QStringLiteral("O"));
+    registry.Register(daughter, QStringLiteral("C"));
+    registry.Register(self, QStringLiteral("P"));
+    registry.Register(mother, QStringLiteral("P"));
+    EXPECT_EQ(registry.CodeOf(self), QStringLiteral("P")); // no sex letter
+    EXPECT_EQ(registry.CodeOf(mother), QStringLiteral("PF"));
+    registry.PrepareWords();
+    EXPECT_EQ(registry.RelationLabel(sonB), QStringLiteral("older brother"));
+    EXPECT_EQ(registry.RelationLabel(daughter), QStringLiteral("daughter"));
+    EXPECT_EQ(registry.RelationLabel(mother), QStringLiteral("mother"));
+    registry.clear();
+    EXPECT_EQ(registry.RelationLabel(sonB), QString());
+    EXPECT_EQ(registry.CodeOf(sonB), QString());
+}
