@@ -40,6 +40,9 @@ void AssembledReport::assembleReport()
 
 void AssembledReport::refreshShownReport()
 {
+    // A writer reads the keyed texts and their print flags when it is made: a refresh after they
+    // were edited needs a new one.
+    m_writer.reset();
     if (hasReport() && m_refresh)
         m_refresh();
 }
