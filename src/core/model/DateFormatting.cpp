@@ -15,31 +15,10 @@ QString literal(QStringView key)
     return QString::fromRawData(reinterpret_cast<const QChar *>(key.utf16()), key.size());
 }
 
-// Decimal digits, zero-padded to the width, appended in place (dates are written by the million).
-void appendDigits(QString &out, int value, int minimumWidth = 1)
-{
-    char16_t digits[16];
-    int at = 16;
-    long long v = value;
-    const bool negative = v < 0;
-    if (negative)
-        v = -v;
-    do {
-        digits[--at] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    if (negative)
-        out += u'-';
-    // The sign counts towards the width, as in QString::arg with a '0' fill.
-    for (int width = 16 - at + (negative ? 1 : 0); width < minimumWidth; ++width)
-        out += u'0';
-    out.append(QStringView(digits + at, 16 - at));
-}
-
 QString yearDigits(int year, int minimumWidth)
 {
     QString text;
-    appendDigits(text, year, minimumWidth);
+    appendDecimal(text, year, minimumWidth);
     return text;
 }
 
@@ -77,7 +56,7 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
     }
 
     if (p.hasDay()) {
-        appendDigits(out, p.day);
+        appendDecimal(out, p.day);
         out += u' ';
     }
     if (month) {
@@ -85,7 +64,7 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
         out += u' ';
     }
 
-    appendDigits(out, p.year, yearWidth(p.year));
+    appendDecimal(out, p.year, yearWidth(p.year));
     if (p.beforeChrist) {
         if (display) {
             out += u' ';
@@ -96,11 +75,30 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
     }
     if (p.dualYear >= 0) {
         out += u'/';
-        appendDigits(out, p.dualYear, 2);
+        appendDecimal(out, p.dualYear, 2);
     }
 }
 
 } // namespace
+
+void appendDecimal(QString &out, qint64 value, int minimumWidth)
+{
+    char16_t digits[24];
+    int at = 24;
+    const bool negative = value < 0;
+    // Digits of the magnitude, taken from the negative side so that the smallest value fits too.
+    qint64 v = negative ? value : -value;
+    do {
+        digits[--at] = char16_t(u'0' - v % 10);
+        v /= 10;
+    } while (v != 0);
+    if (negative)
+        out += u'-';
+    // The sign counts towards the width, as in QString::arg with a '0' fill.
+    for (int width = 24 - at + (negative ? 1 : 0); width < minimumWidth; ++width)
+        out += u'0';
+    out.append(QStringView(digits + at, 24 - at));
+}
 
 QString formatDate(const QString &value, DateStyle style, const TextSource &texts)
 {

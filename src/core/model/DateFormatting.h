@@ -13,6 +13,10 @@ enum class DateStyle {
     Gedcom,  // GEDCOM keywords, as in log messages
 };
 
+// Decimal digits of a value appended in place, zero-padded to the width (the sign included, as
+// QString::arg pads with '0'); dates and spans are written by the million.
+void appendDecimal(QString &out, qint64 value, int minimumWidth = 1);
+
 // A stored date value as text. A refused value gives back its input text; a phrase or blank value
 // gives itself with its parentheses; an empty value gives an empty text. Gedcom style reads no texts.
 QString formatDate(const QString &value, DateStyle style,

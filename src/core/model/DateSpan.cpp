@@ -1,5 +1,6 @@
 #include "DateSpan.h"
 
+#include "DateFormatting.h"
 #include "DateKey.h"
 #include "texts/TextSource.h"
 
@@ -22,24 +23,6 @@ int monthLength(int dayValue)
 }
 
 QString text(const TextSource &texts, const char *key) { return texts.customText(QString::fromLatin1(key)); }
-
-// Decimal digits appended in place: a span's numbers are written by the hundred thousand.
-void appendNumber(QString &out, int value)
-{
-    char16_t digits[12];
-    int at = 12;
-    long long v = value;
-    const bool negative = v < 0;
-    if (negative)
-        v = -v;
-    do {
-        digits[--at] = char16_t(u'0' + v % 10);
-        v /= 10;
-    } while (v > 0);
-    if (negative)
-        digits[--at] = u'-';
-    out.append(QStringView(digits + at, 12 - at));
-}
 
 } // namespace
 
@@ -159,13 +142,13 @@ void AppendSpanText(QString &out, int least, int most, SpanKind kind, const Span
         const int v = least;
         const int size = std::abs(v);
         if (size >= 10000) {
-            appendNumber(out, v / 10000);
+            appendDecimal(out, v / 10000);
             out += units;
         } else if (size >= 100) {
-            appendNumber(out, v / 100);
+            appendDecimal(out, v / 100);
             out += words.months;
         } else if (v != 0) {
-            appendNumber(out, v);
+            appendDecimal(out, v);
             out += words.days;
         } else {
             out += u'0';
@@ -185,12 +168,12 @@ void AppendSpanText(QString &out, int least, int most, SpanKind kind, const Span
         }
         const int first = least / divisor;
         const int second = most / divisor;
-        appendNumber(out, first);
+        appendDecimal(out, first);
         if (first != second) {
             out += u' ';
             out += words.to;
             out += u' ';
-            appendNumber(out, second);
+            appendDecimal(out, second);
         }
         out += *unit;
     }

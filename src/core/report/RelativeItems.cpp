@@ -3,6 +3,7 @@
 
 #include "EventFacts.h"
 #include "RelativeRegistry.h"
+#include "model/DateFormatting.h"
 #include "model/DateKey.h"
 #include "model/DateValidation.h"
 #include "model/Model.h"
@@ -75,15 +76,10 @@ void RelativeItems::clear()
 QString RelativeItems::HandleOf(const void *object)
 {
     m_objects.push_back(object);
-    // Decimal digits by hand: an entry makes dozens of handles, and QString::number is slow.
-    char16_t digits[20];
-    qsizetype at = 20;
-    size_t value = m_objects.size() - 1;
-    do {
-        digits[--at] = char16_t(u'0' + value % 10);
-        value /= 10;
-    } while (value > 0);
-    return QStringView(digits + at, 20 - at).toString();
+    // Digits in place: an entry makes dozens of handles, and QString::number is slow.
+    QString handle;
+    appendDecimal(handle, qint64(m_objects.size() - 1));
+    return handle;
 }
 
 const void *RelativeItems::ObjectOf(QStringView handle) const

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace telvor;
 
 namespace {
@@ -129,4 +131,20 @@ TEST(DateFormatting, MalformedValuesDoNotBreakFormatting)
         dateYearText(u8(value));
     }
     EXPECT_EQ(formatDate(u8("x"), DateStyle::Display), u8("x"));
+}
+
+TEST(DateFormatting, DecimalsAppendLikeArgWithZeroFill)
+{
+    struct Case {
+        qint64 value;
+        int width;
+    };
+    const Case cases[] = {{0, 1}, {7, 1}, {5, 3}, {1850, 4}, {123, 2}, {-5, 3}, {-1234, 2}, {99, 2},
+                          {std::numeric_limits<int>::max(), 1}, {std::numeric_limits<qint64>::min(), 1}};
+    for (const Case &c : cases) {
+        QString out = QStringLiteral("x");
+        appendDecimal(out, c.value, c.width);
+        EXPECT_EQ(out, u'x' + QStringLiteral("%1").arg(c.value, c.width, 10, QLatin1Char('0')))
+            << c.value << " width " << c.width;
+    }
 }
