@@ -53,31 +53,6 @@ void AgeRemarks::writeProblem(Problem problem)
         m_facts.Text(m_problems[problem], TextStyle::Message);
 }
 
-const QString &AgeRemarks::spanText(int least, int most, SpanKind kind)
-{
-    const SpanKey key{least, most, kind};
-    auto found = m_spanTexts.constFind(key);
-    if (found == m_spanTexts.constEnd()) {
-        if (m_spanTexts.size() >= CacheLimit)
-            m_spanTexts.clear();
-        QString text;
-        AppendSpanText(text, least, most, kind, m_spanWords);
-        found = m_spanTexts.insert(key, text);
-    }
-    return *found;
-}
-
-const AgeRemarks::Naming &AgeRemarks::namingOf(const Indi &person)
-{
-    auto found = m_namings.constFind(&person);
-    if (found == m_namings.constEnd()) {
-        if (m_namings.size() >= CacheLimit)
-            m_namings.clear();
-        found = m_namings.insert(&person, Naming{m_names.FullName(person), PersonReference(person)});
-    }
-    return *found;
-}
-
 bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringView referenceDate, bool withChecks,
                             SpanKind kind)
 {
@@ -98,7 +73,7 @@ bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringVi
     }
     m_line.clear();
     m_line += prefix;
-    m_line += spanText(least, most, kind);
+    AppendSpanText(m_line, least, most, kind, m_spanWords);
     m_facts.Text(m_line, TextStyle::Normal + m_facts.styleOffset());
     if (!withChecks || !m_settings.showDataProblems)
         return true;
@@ -176,12 +151,12 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
     QStringView separator = u", ";
     bool followed = false;
     if (options & Name) {
-        const Naming &naming = namingOf(person);
-        if (!naming.reference.isEmpty()) {
-            m_facts.Link(naming.fullName, u'I' % person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
-            m_facts.Text(u' ' % naming.reference, normal);
+        const QString number = PersonReference(person);
+        if (!number.isEmpty()) {
+            m_facts.Link(names.FullName(person), u'I' % person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
+            m_facts.Text(u' ' % number, normal);
         } else {
-            m_facts.Text(u' ' % naming.fullName, normal);
+            m_facts.Text(u' ' % names.FullName(person), normal);
         }
         separator = u" (";
     }
@@ -210,10 +185,10 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
             const QString target = u'I' % spouse.IndiKey;
             const int link = TextStyle::Jump + m_facts.styleOffset();
             if (options & SpouseFull) {
-                const Naming &naming = namingOf(spouse);
-                m_facts.Link(naming.fullName, target, link);
-                if (!naming.reference.isEmpty())
-                    m_facts.Text(u' ' % naming.reference, normal);
+                m_facts.Link(names.FullName(spouse), target, link);
+                const QString number = PersonReference(spouse);
+                if (!number.isEmpty())
+                    m_facts.Text(u' ' % number, normal);
             } else {
                 m_facts.Link(names.GivenNames(spouse), target, link);
             }

@@ -4,7 +4,6 @@
 #include "model/Names.h"
 #include "texts/ReportSettings.h"
 
-#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -51,27 +50,6 @@ public:
     const QString &todayKey() const { return m_todayKey; }
 
 private:
-    // Spans and names repeat across remarks (the same ages, the same relatives entry after entry): their
-    // texts are kept, keyed by what they are made of. The model does not change while the report is
-    // written; the caches start again when they grow large.
-    struct SpanKey {
-        int least;
-        int most;
-        SpanKind kind;
-        bool operator==(const SpanKey &) const = default;
-        friend size_t qHash(const SpanKey &key, size_t seed = 0)
-        {
-            return qHashMulti(seed, key.least, key.most, char(key.kind));
-        }
-    };
-    struct Naming {
-        QString fullName;
-        QString reference; // PersonReference: section id and number, empty when not in the report
-    };
-    static constexpr qsizetype CacheLimit = 1 << 16;
-    const QString &spanText(int least, int most, SpanKind kind);
-    const Naming &namingOf(const Indi &person);
-
     // The problems CheckEvent can report, with their remark texts read once.
     enum Problem { Future, BeforeBirth, OldAge, BeforeDeath, LongAfterDeath, BeforeMarriage, Married, ProblemCount };
     void writeProblem(Problem problem);
@@ -89,8 +67,6 @@ private:
     QString m_and;                    // ~WAND
     QString m_married;                // ~TMARR
     QString m_line;                   // the text CheckEvent builds, kept for its capacity
-    QHash<SpanKey, QString> m_spanTexts;
-    QHash<const Indi *, Naming> m_namings;
     bool m_futureWritten = false;
 };
 
