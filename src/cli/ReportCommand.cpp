@@ -18,6 +18,7 @@
 #include <QFileInfo>
 #include <QRegularExpression>
 #include <QSaveFile>
+#include <QStringEncoder>
 
 #include <algorithm>
 
@@ -141,10 +142,14 @@ private:
     CommandLineFamilies m_steps;
 };
 
-// The find buffer's text as lines: every paragraph one line, LF ends each line.
+// The find buffer's text as lines: every paragraph one line, LF ends each line. The text is encoded
+// straight into one buffer that goes to the file a megabyte at a time: a report has a section per
+// person, and a conversion and a write of its own for each would cost more than the writing of it.
 class PlainTextLines {
 public:
-    explicit PlainTextLines(QSaveFile &file) : m_file(file) {}
+    explicit PlainTextLines(QSaveFile &file) : m_file(file) { m_bytes.reserve(FlushSize + FlushSize / 4); }
+    PlainTextLines(const PlainTextLines &) = delete;
+    PlainTextLines &operator=(const PlainTextLines &) = delete;
 
     void add(const QString &text)
     {
@@ -154,19 +159,37 @@ public:
         if (!m_started && lines.front() == QChar(FindBufferTarget::ParagraphMark))
             lines = lines.sliced(1); // the first paragraph needs no line break before it
         m_started = true;
+        const qsizetype start = m_bytes.size();
+        m_bytes.resize(start + m_encoder.requiredSpace(lines.size()));
+        char *const begin = m_bytes.data() + start;
+        char *const end = m_encoder.appendToBuffer(begin, lines);
+        m_bytes.truncate(end - m_bytes.constData());
         // The mark is one byte in UTF-8, replaced there without copying the text first.
-        QByteArray bytes = lines.toUtf8();
-        std::replace(bytes.begin(), bytes.end(), char(FindBufferTarget::ParagraphMark), '\n');
-        m_file.write(bytes);
+        std::replace(begin, end, char(FindBufferTarget::ParagraphMark), '\n');
+        if (m_bytes.size() >= FlushSize)
+            flush();
     }
     void finish()
     {
         if (m_started)
-            m_file.write("\n");
+            m_bytes.append('\n');
+        flush();
     }
 
 private:
+    static constexpr qsizetype FlushSize = qsizetype(1) << 20;
+
+    void flush()
+    {
+        if (!m_bytes.isEmpty())
+            m_file.write(m_bytes);
+        m_bytes.truncate(0);
+    }
+
     QSaveFile &m_file;
+    // Each section on its own, as a whole text is encoded: nothing carries over between sections.
+    QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
+    QByteArray m_bytes;
     bool m_started = false;
 };
 

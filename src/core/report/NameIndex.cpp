@@ -3,9 +3,75 @@
 #include "model/Model.h"
 #include "model/Names.h"
 
+#include <QCollator>
 #include <QHash>
+#include <QLocale>
+
+#include <algorithm>
+#include <vector>
 
 namespace telvor {
+
+namespace {
+
+// Reorders references to equal names, which are in the order they were made, so that those of one
+// person under one name follow his first.
+void keepPeopleTogether(const NameIndexDataRec &entry, const std::vector<QString> &shown,
+                        std::vector<qsizetype>::iterator begin, std::vector<qsizetype>::iterator end)
+{
+    QHash<std::pair<const Indi *, QString>, qsizetype> first; // person and name: their first reference
+    std::vector<std::pair<qsizetype, qsizetype>> keyed;    // that first reference, the reference
+    for (auto at = begin; at != end; ++at) {
+        const std::pair<const Indi *, QString> name(entry.XRefList[*at].IndiLoc, shown[size_t(*at)]);
+        auto found = first.constFind(name);
+        if (found == first.cend())
+            found = first.insert(name, *at);
+        keyed.emplace_back(*found, *at);
+    }
+    std::sort(keyed.begin(), keyed.end());
+    for (const auto &key : keyed)
+        *begin++ = key.second;
+}
+
+// By the name shown, then in the order the references were made. The names are compared as the
+// collator compares two names: its sort keys do not always order them alike (without a language
+// they ignore the case the collator is told to ignore). shown and order are the caller's, so that
+// their room is made once for every entry.
+void sortReferences(NameIndexDataRec &entry, const PersonNames &names, const QCollator &collator,
+                    std::vector<QString> &shown, std::vector<qsizetype> &order)
+{
+    entry.IsSorted = true;
+    const qsizetype count = entry.XRefList.size();
+    if (count < 2)
+        return;
+    shown.clear();
+    order.clear();
+    for (qsizetype i = 0; i < count; ++i) {
+        const IndiReportIndi &ref = entry.XRefList[i];
+        shown.push_back(names.FullName(*ref.IndiLoc, ref.NameNum));
+        order.push_back(i);
+    }
+    std::stable_sort(order.begin(), order.end(), [&](qsizetype a, qsizetype b) {
+        return collator.compare(shown[size_t(a)], shown[size_t(b)]) < 0;
+    });
+    // Among names the collator holds equal (KINCARDINE, Kincardine) a person's references with the same
+    // name stay together, after his first one, so that his appearances are one line of the index.
+    for (size_t start = 0; start < order.size();) {
+        size_t end = start + 1;
+        while (end < order.size() && collator.compare(shown[size_t(order[start])], shown[size_t(order[end])]) == 0)
+            ++end;
+        if (end - start > 2)
+            keepPeopleTogether(entry, shown, order.begin() + qsizetype(start), order.begin() + qsizetype(end));
+        start = end;
+    }
+    QList<IndiReportIndi> sorted;
+    sorted.reserve(count);
+    for (const qsizetype i : order)
+        sorted.append(entry.XRefList[i]);
+    entry.XRefList.swap(sorted);
+}
+
+} // namespace
 
 void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress)
 {
@@ -35,9 +101,14 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
             }
         }
     }
-    // The lists stay for the whole report: without the room they grew.
+    // The lists stay for the whole report: without the room they grew, sorted once for every writer.
+    QCollator collator{QLocale()};
+    collator.setCaseSensitivity(Qt::CaseInsensitive);
+    std::vector<QString> shown;
+    std::vector<qsizetype> order;
     for (NameIndexDataRec *entry : std::as_const(entries)) {
         entry->XRefList.squeeze();
+        sortReferences(*entry, names, collator, shown, order);
         if (progress && ++lines % LinesPerProgress == 0)
             progress();
     }

@@ -8,10 +8,6 @@
 #include "model/Names.h"
 #include "texts/TextSource.h"
 
-#include <QCollator>
-#include <QLocale>
-
-#include <algorithm>
 
 namespace telvor {
 
@@ -21,36 +17,6 @@ constexpr QChar FieldSeparator = QChar(0x1E);
 const QString FourBlanks = QStringLiteral("    ");
 
 QString indexKey(const QString &surname) { return surname.toUpper() + FieldSeparator + surname; }
-
-// Sorted once per report: by the name shown, then in the order the references were made.
-void sortReferences(NameIndexDataRec &entry, const PersonNames &names)
-{
-    if (entry.IsSorted || entry.XRefList.size() < 2) {
-        entry.IsSorted = true;
-        return;
-    }
-    // Made once: a collator is costly to make and the index has a section per surname.
-    static const QCollator collator = [] {
-        QCollator made{QLocale()};
-        made.setCaseSensitivity(Qt::CaseInsensitive);
-        return made;
-    }();
-    // Each name's collation key is made once: comparing the keys is much cheaper than collating the
-    // names again at every comparison of the sort.
-    std::vector<std::pair<QCollatorSortKey, qsizetype>> keys;
-    keys.reserve(size_t(entry.XRefList.size()));
-    for (qsizetype i = 0; i < entry.XRefList.size(); ++i) {
-        const IndiReportIndi &ref = entry.XRefList[i];
-        keys.emplace_back(collator.sortKey(names.FullName(*ref.IndiLoc, ref.NameNum)), i);
-    }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first.compare(b.first) < 0; });
-    QList<IndiReportIndi> sorted;
-    sorted.reserve(entry.XRefList.size());
-    for (const auto &key : keys)
-        sorted.append(entry.XRefList[key.second]);
-    entry.XRefList.swap(sorted);
-    entry.IsSorted = true;
-}
 
 } // namespace
 
@@ -75,19 +41,22 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
         m_output.AddText(QString(), TextStyle::Normal, ParagraphStyle::FirstLevel);
     m_output.AddText(entry->NameIndexed, TextStyle::Name, ParagraphStyle::FirstLevel);
 
+    // FillNameIndex has sorted the references.
     const PersonNames names(m_texts);
-    sortReferences(*entry, names);
     const bool years = m_texts.isCustomTextPrinted(QStringLiteral("~XNIYRS"));
     const Indi *lastPerson = nullptr;
+    int lastNameNum = 0;
     QString lastName;
     QStringList lastNumbers; // of the line being written
     for (const IndiReportIndi &ref : std::as_const(entry->XRefList)) {
         const Indi *person = ref.IndiLoc;
         if (!person || !ref.ReportIndiLoc)
             continue;
-        const QString name = names.FullName(*person, ref.NameNum);
+        // The same name of the same person again (his next line) is not made again.
+        const bool sameName = person == lastPerson && (ref.NameNum == lastNameNum ||
+                                                       names.FullName(*person, ref.NameNum) == lastName);
         const QString number = LineNumber(*ref.ReportIndiLoc);
-        if (person == lastPerson && name == lastName) {
+        if (sameName) {
             // A name written twice in the person's record names the same appearances again.
             if (lastNumbers.contains(number))
                 continue;
@@ -96,7 +65,9 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
             writeLink(number, LineSectionId(*ref.ReportIndiLoc), TextStyle::Jump);
             continue;
         }
+        const QString name = names.FullName(*person, ref.NameNum);
         lastPerson = person;
+        lastNameNum = ref.NameNum;
         lastName = name;
         lastNumbers = {number};
         m_output.AddText(FourBlanks, TextStyle::Normal, ParagraphStyle::FirstLevel);

@@ -97,29 +97,27 @@ QString referrerNumber(const Referrer &referrer)
     return {};
 }
 
-// Sorts a citation's references once per report: by date, event, value and then the order the report
-// shows them in (for a reference made inside another record, that record's display id). The chain is
-// rebuilt in that order, so later writes of the list need not sort again.
-void sortReferences(Citation &citation)
+// Whether the referrer is shown with a number: referrerNumber() without building it.
+bool hasNumber(const Referrer &referrer)
 {
-    if (citation.ERSorted)
-        return;
-    std::vector<std::pair<QString, EventRef *>> keys;
-    for (EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef) {
-        const Citation *owner = ref->SourceCitation();
-        const QString number = owner ? owner->CNum : QString::number(std::max(ref->RefOrder, 0));
-        keys.emplace_back(ref->FirstDate.toString() + u',' + ref->EventText.toString() + u',' + ref->OptValue.toString() +
-                              u',' + NaturalKey(number),
-                          ref);
+    const auto hasLine = [](const Indi &person) {
+        if (person.NextReportIndi.IsEmpty())
+            return false;
+        const ReportIndiRec *line = *person.NextReportIndi.begin();
+        return line && line->ReportSection;
+    };
+    if (referrer.person)
+        return hasLine(*referrer.person);
+    if (referrer.family) {
+        const Indi *spouse = firstSpouse(*referrer.family);
+        return spouse && hasLine(*spouse);
     }
-    std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
-    EventRef *head = nullptr;
-    for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
-        it->second->NextEventRef = head;
-        head = it->second;
+    if (const Citation *owner = referrer.record) {
+        if (!owner->CText.isEmpty())
+            return !owner->CNum.isEmpty();
+        return owner->StructLoc ? !owner->StructLoc->SNum.isEmpty() : !owner->CNum.isEmpty();
     }
-    citation.EventRefs = head;
-    citation.ERSorted = true;
+    return false;
 }
 
 } // namespace
@@ -252,7 +250,7 @@ void ReportWriter::writeCitationSection(const QString &type, const QString &cita
 
 void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleOffset)
 {
-    sortReferences(citation);
+    // The reference analysis has put the chain in list order.
     PersonEntryWriter &entries = personEntries();
     FactWriter &facts = entries.facts();
     AgeRemarks &remarks = entries.remarks();
@@ -264,11 +262,10 @@ void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleO
     bool first = true;
     for (const EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef) {
         const Referrer referrer = referrerOf(*ref, m_model);
+        // Past the listed ones a reference is only counted.
+        if (!hasNumber(referrer) || ++counted > ReferencesListed)
+            continue;
         const QString number = referrerNumber(referrer);
-        if (number.isEmpty())
-            continue;
-        if (++counted > ReferencesListed)
-            continue;
         QString label = WithColon(ref->EventText.toString());
         if (!ref->OptValue.isEmpty())
             label += WithPeriod(u' ' + ref->OptValue.toString());

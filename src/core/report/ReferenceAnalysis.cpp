@@ -65,6 +65,8 @@ public:
             orderRecords();
         if (running())
             giveDisplayIds();
+        if (running())
+            orderReferenceLists();
         m_counts.stopped = !running();
         return m_counts;
     }
@@ -287,7 +289,6 @@ private:
     void numberReferences()
     {
         QSet<const Fam *> familiesDone;
-        int sections = 0;
         for (const ReportSectionRec *section = m_model.FirstReportSection; section; section = section->NextReportSection) {
             if (!tick())
                 return;
@@ -477,6 +478,45 @@ private:
             if (citation->CNum.isEmpty() && citation->StructLoc)
                 citation->CNum = citation->StructLoc->SNum + (HasCitationDetails(key) ? QStringLiteral("--") : QString());
         });
+    }
+
+    // Each citation's references in the order its reference list shows them: by date, event, value and
+    // then the order the report shows them in (for a reference made inside another record, that
+    // record's display id). The chain is relinked in that order here, once per report, so that the
+    // writers only read it.
+    void orderReferenceLists()
+    {
+        std::vector<std::pair<QString, EventRef *>> keys;
+        m_model.CitationTree.ForEach([&](const QString &, Citation *citation) {
+            if (m_stopped || !tick())
+                return;
+            citation->ERSorted = true;
+            if (!citation->EventRefs || !citation->EventRefs->NextEventRef)
+                return;
+            keys.clear();
+            for (EventRef *ref = citation->EventRefs; ref; ref = ref->NextEventRef)
+                keys.emplace_back(referenceSortKey(*ref), ref);
+            std::stable_sort(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; });
+            EventRef *head = nullptr;
+            for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
+                it->second->NextEventRef = head;
+                head = it->second;
+            }
+            citation->EventRefs = head;
+        });
+    }
+
+    static QString referenceSortKey(const EventRef &ref)
+    {
+        const Citation *owner = ref.SourceCitation();
+        const QString number = NaturalKey(owner ? owner->CNum : QString::number(std::max(ref.RefOrder, 0)));
+        const QStringView date = ref.FirstDate.view();
+        const QStringView event = ref.EventText.view();
+        const QStringView value = ref.OptValue.view();
+        QString key;
+        key.reserve(date.size() + event.size() + value.size() + number.size() + 3);
+        key.append(date).append(u',').append(event).append(u',').append(value).append(u',').append(number);
+        return key;
     }
 
     Model &m_model;

@@ -48,7 +48,8 @@ struct ReferenceAnalysisCounts {
 //     count apart as hidden;
 //  3. each record type gets the ordered list of its records that the report lists (headers,
 //     submitters and submissions always);
-//  4. listed records and their detailed citations get their display ids (S3, S3-1, F2, …).
+//  4. listed records and their detailed citations get their display ids (S3, S3-1, F2, …);
+//  5. every citation's chain of references is put in the order its reference list shows.
 // Every field it sets is set afresh, so it runs again for every report.
 ReferenceAnalysisCounts AnalyseReferences(Model &model, const TextSource &texts,
                                           const ReferenceAnalysisSettings &settings = {});

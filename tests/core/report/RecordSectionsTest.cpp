@@ -156,3 +156,87 @@ TEST_F(RecordSectionsTest, BadDataWritesReadableSectionsWithEveryRecordListed)
     EXPECT_TRUE(lines.contains(s("UNDEF1  Note:N404"))) << start.toStdString();
     EXPECT_TRUE(lines.contains(s(","))) << start.toStdString();
 }
+
+// The names under a surname are in the collator's order, which ignores case: a lower-case particle or
+// given name sorts among the capitals, not after them. Names equal but for case keep the order the
+// report places them in (here the children's birth order). Each case is one family of its own surname.
+TEST_F(RecordSectionsTest, IndexNamesSortIgnoringCaseInPlacingOrderWhenEqual)
+{
+    struct Case {
+        QString surname;
+        QStringList children; // given names, in birth order
+        QStringList expected; // the index's order
+    };
+    const Case cases[] = {
+        {s("Ash"), {s("bea"), s("Al"), s("cy"), s("Dee")}, {s("Al"), s("bea"), s("cy"), s("Dee")}},
+        {s("Elm"), {s("eve"), s("Eve"), s("AL"), s("al")}, {s("AL"), s("al"), s("eve"), s("Eve")}},
+        {s("Oak"), {s("Eve"), s("eve"), s("de Vere"), s("Dean")}, {s("de Vere"), s("Dean"), s("Eve"), s("eve")}},
+    };
+    QByteArray input = "0 HEAD\n1 CHAR UTF-8\n";
+    QStringList heads;
+    int child = 0;
+    for (const Case &c : cases) {
+        const QByteArray father = "@P" + QByteArray::number(heads.size() + 1) + "@";
+        const QByteArray family = "@F" + QByteArray::number(heads.size() + 1) + "@";
+        heads << s("1") + QString::fromUtf8(father);
+        input += "0 " + father + " INDI\n1 NAME Pa /" + c.surname.toUtf8() + "/\n1 SEX M\n1 FAMS " + family + "\n";
+        QByteArray links = "0 " + family + " FAM\n1 HUSB " + father + "\n";
+        for (qsizetype i = 0; i < c.children.size(); ++i) {
+            const QByteArray id = "@C" + QByteArray::number(++child) + "@";
+            links += "1 CHIL " + id + "\n";
+            input += "0 " + id + " INDI\n1 NAME " + c.children[i].toUtf8() + " /" + c.surname.toUtf8() +
+                     "/\n1 BIRT\n2 DATE " + QByteArray::number(1901 + i) + "\n1 FAMC " + family + "\n";
+        }
+        input += links;
+    }
+    load({input + "0 TRLR\n"});
+    const QStringList lines = report(heads);
+    for (const Case &c : cases) {
+        const QStringList entries = linesAfter(lines, c.surname, Headings + QStringList{s("Ash"), s("Elm"), s("Oak")});
+        QStringList order;
+        for (const QString &entry : entries) {
+            const QString name = entry.trimmed().section(u' ' + c.surname, 0, 0);
+            if (!name.isEmpty() && name != u"Pa")
+                order << name;
+        }
+        EXPECT_EQ(order, c.expected) << entries.join(u'\n').toStdString();
+    }
+}
+
+// A person placed twice keeps one index line when another person of his name, or of his name but for
+// case, is placed between his two places.
+TEST_F(RecordSectionsTest, ANamesakeBetweenTwoPlacesKeepsEachPersonOnOneIndexLine)
+{
+    struct Case {
+        QString surname;
+        QString namesake; // the child's given names; the father is "Hal KIN"
+        QStringList expected;
+    };
+    const Case cases[] = {
+        {s("Oak"), s("Hal Kin"), {s("    Hal KIN Oak    F1-1, F2-1"), s("    Hal Kin Oak    F1-2")}},
+        {s("Elm"), s("Hal KIN"), {s("    Hal KIN Elm    F3-1, F4-1"), s("    Hal KIN Elm    F3-2")}},
+    };
+    QByteArray input = "0 HEAD\n1 CHAR ASCII\n";
+    QStringList heads;
+    int n = 0;
+    for (const Case &c : cases) {
+        const QByteArray surname = c.surname.toUtf8();
+        const auto id = [](char kind, int number) { return QByteArray("@") + kind + QByteArray::number(number) + '@'; };
+        const int father = ++n, first = ++n, second = ++n, child = ++n;
+        input += "0 " + id('I', father) + " INDI\n1 NAME Hal KIN /" + surname + "/\n1 SEX M\n1 FAMS " + id('F', first) +
+                 "\n1 FAMS " + id('F', second) + "\n";
+        input += "0 " + id('I', first) + " INDI\n1 NAME Wyn /Wife/\n1 FAMS " + id('F', first) + "\n";
+        input += "0 " + id('I', second) + " INDI\n1 NAME Di /Wife/\n1 FAMS " + id('F', second) + "\n";
+        input += "0 " + id('I', child) + " INDI\n1 NAME " + c.namesake.toUtf8() + " /" + surname + "/\n1 FAMC " +
+                 id('F', first) + "\n";
+        input += "0 " + id('F', first) + " FAM\n1 HUSB " + id('I', father) + "\n1 WIFE " + id('I', first) + "\n1 CHIL " +
+                 id('I', child) + "\n";
+        input += "0 " + id('F', second) + " FAM\n1 HUSB " + id('I', father) + "\n1 WIFE " + id('I', second) + "\n";
+        heads << s("1") + QString::fromUtf8(id('I', first)) << s("1") + QString::fromUtf8(id('I', second));
+    }
+    load({input + "0 TRLR\n"});
+    const QStringList lines = report(heads);
+    for (const Case &c : cases)
+        EXPECT_EQ(linesAfter(lines, c.surname, Headings + QStringList{s("Elm"), s("Oak"), s("Wife")}), c.expected)
+            << lines.join(u'\n').toStdString();
+}
