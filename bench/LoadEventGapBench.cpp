@@ -60,6 +60,7 @@ public:
     void runFinished(double) override { mark(); }
 
     std::vector<Gap> gaps; // the longest few, longest first (by CPU time)
+    int gapsOverATenth = 0; // by CPU time: a stop would wait longer than a tenth of a second
 
 private:
     std::vector<void *> stack() const
@@ -78,6 +79,8 @@ private:
         std::vector<void *> here = stack();
         if (m_clock.isValid()) {
             Gap gap{wall - m_lastWall, cpu - m_lastCpu, m_phase, m_lastStack, here};
+            if (gap.cpuNs > 100000000)
+                ++gapsOverATenth;
             constexpr std::size_t Kept = 8;
             if (gaps.size() < Kept || gap.cpuNs > gaps.back().cpuNs) {
                 gaps.push_back(std::move(gap));
@@ -144,6 +147,7 @@ void BM_LoadLongestEventGap(benchmark::State &state)
     }
     const bool trace = qEnvironmentVariableIsSet("TELVOR_BENCH_GAP_TRACE");
     std::vector<Gap> gaps;
+    int gapsOverATenth = 0;
     for (auto _ : state) {
         DesktopLoad load(path);
         GapRecorder recorder(trace);
@@ -156,11 +160,13 @@ void BM_LoadLongestEventGap(benchmark::State &state)
             return;
         }
         gaps = recorder.gaps;
+        gapsOverATenth = recorder.gapsOverATenth;
     }
     if (gaps.empty())
         return;
     state.counters["longest_gap_cpu_ms"] = gaps.front().cpuNs / 1e6;
     state.counters["longest_gap_wall_ms"] = gaps.front().wallNs / 1e6;
+    state.counters["gaps_over_100ms_cpu"] = gapsOverATenth;
     state.SetLabel("in: " + gaps.front().phase.toStdString());
     for (const Gap &gap : gaps) {
         std::fprintf(stderr, "gap %.1f ms CPU (%.1f ms wall) in \"%s\"\n", gap.cpuNs / 1e6, gap.wallNs / 1e6,

@@ -92,19 +92,21 @@ public:
         m_tree.ForEach(std::forward<Visit>(visit));
     }
 
-    // Sorts the waiting records in now, with pulse called between pieces of the work, so that a
-    // caller that must stay responsive (the desktop program while it loads) is never held for long.
+    // Sorts the waiting records in now, with pulse called between pieces of the work (taking them,
+    // sorting, adding), so that a caller that must stay responsive (the desktop program while it
+    // loads) is never held for long.
     void SettleInPieces(const std::function<void()> &pulse) const
     {
         if (m_pending.empty())
             return;
-        std::vector<Entry> entries = takePending();
-        if (pulse)
-            pulse();
-        sortFrom(entries.begin(), entries.end(), 0);
-        for (size_t done = 0; done < entries.size(); done += SettlePiece) {
+        const auto step = [&pulse] {
             if (pulse)
                 pulse();
+        };
+        std::vector<Entry> entries = takePending(step);
+        sortFrom(entries.begin(), entries.end(), 0, step);
+        for (size_t done = 0; done < entries.size(); done += SettlePiece) {
+            step();
             const size_t end = std::min(entries.size(), done + SettlePiece);
             for (size_t i = done; i < end; ++i)
                 m_tree.Add(KeyOf()(*entries[i].record), entries[i].record);
@@ -134,20 +136,26 @@ private:
     {
         if (m_pending.empty())
             return;
-        std::vector<Entry> entries = takePending();
-        sortFrom(entries.begin(), entries.end(), 0);
+        const auto none = [] {};
+        std::vector<Entry> entries = takePending(none);
+        sortFrom(entries.begin(), entries.end(), 0, none);
         for (const Entry &entry : entries)
             m_tree.Add(KeyOf()(*entry.record), entry.record);
     }
 
     static constexpr size_t SettlePiece = 16384;
 
-    std::vector<Entry> takePending() const
+    template <class Pulse>
+    std::vector<Entry> takePending(const Pulse &pulse) const
     {
+        pulse();
         std::vector<Entry> entries;
         entries.reserve(m_pending.size());
-        for (T *record : m_pending)
-            entries.push_back({0, 0, 0, record});
+        for (size_t i = 0; i < m_pending.size(); ++i) {
+            if (i % SettlePiece == SettlePiece - 1)
+                pulse();
+            entries.push_back({0, 0, 0, m_pending[i]});
+        }
         std::vector<T *>().swap(m_pending);
         return entries;
     }
@@ -161,14 +169,24 @@ private:
     // Sorts the entries by key: by the first eight units, then each run that shares them by the
     // eight after, and so on. Each pass reads the keys of one run in turn instead of two keys per
     // comparison. Runs wait on a list of their own, so keys that share a long beginning cannot
-    // exhaust the stack.
-    static void sortFrom(Iterator first, Iterator last, qsizetype firstDepth)
+    // exhaust the stack. Pulse is called after every piece of work.
+    template <class Pulse>
+    static void sortFrom(Iterator first, Iterator last, qsizetype firstDepth, const Pulse &pulse)
     {
         std::vector<Run> runs{{first, last, firstDepth}};
+        size_t work = 0; // entries looked at since the last pulse
+        const auto worked = [&](std::ptrdiff_t entries) {
+            work += size_t(entries);
+            if (work >= SettlePiece) {
+                work = 0;
+                pulse();
+            }
+        };
         while (!runs.empty()) {
             const Run run = runs.back();
             runs.pop_back();
-            sortRun(run);
+            sortRun(run, pulse);
+            worked(run.end - run.begin);
             for (auto it = run.begin; it != run.end;) {
                 auto same = it + 1;
                 while (same != run.end && same->high == it->high && same->low == it->low && same->rest == it->rest)
@@ -176,14 +194,19 @@ private:
                 // Keys are unique, so several that share eight units go on after them.
                 if (same - it > 1 && it->rest == 8)
                     runs.push_back({it, same, run.depth + 8});
+                worked(same - it);
                 it = same;
             }
         }
     }
 
-    static void sortRun(const Run &run)
+    template <class Pulse>
+    static void sortRun(const Run &run, const Pulse &pulse)
     {
+        const qsizetype size = run.end - run.begin;
         for (auto it = run.begin; it != run.end; ++it) {
+            if ((it - run.begin) % SettlePiece == SettlePiece - 1)
+                pulse();
             const QString &key = KeyOf()(*it->record);
             const qsizetype rest = std::clamp<qsizetype>(key.size() - run.depth, 0, 8);
             const char16_t *units = rest > 0 ? reinterpret_cast<const char16_t *>(key.constData()) + run.depth : nullptr;
@@ -198,13 +221,28 @@ private:
             it->low = low;
             it->rest = int(rest);
         }
-        std::sort(run.begin, run.end, [](const Entry &a, const Entry &b) {
+        const auto less = [](const Entry &a, const Entry &b) {
             if (a.high != b.high)
                 return a.high < b.high;
             if (a.low != b.low)
                 return a.low < b.low;
             return a.rest < b.rest;
-        });
+        };
+        // A long run is sorted a piece at a time and the pieces merged, pairs of neighbours at a time.
+        // Entries that compare equal begin runs sorted further on, so the order among them is free.
+        const qsizetype piece = qsizetype(SettlePiece);
+        for (qsizetype start = 0; start < size; start += piece) {
+            if (size > piece)
+                pulse();
+            std::sort(run.begin + start, run.begin + std::min(size, start + piece), less);
+        }
+        for (qsizetype width = piece; width < size; width *= 2) {
+            for (qsizetype start = 0; start + width < size; start += 2 * width) {
+                pulse();
+                std::inplace_merge(run.begin + start, run.begin + start + width,
+                                   run.begin + std::min(size, start + 2 * width), less);
+            }
+        }
     }
 
     mutable NaryTree<T> m_tree;

@@ -135,6 +135,8 @@ void ProcessingDriver::RunProcessing()
             if (m_dataFlag)
                 m_report->assembleReport();
             m_gauge.Pulse();
+            if (stopCheck())
+                return;
             if (reload) {
                 m_report->refreshTagsList();
                 m_table.resetCounts();

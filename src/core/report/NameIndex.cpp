@@ -10,6 +10,9 @@
 #include <algorithm>
 #include <vector>
 
+#include <utility>
+#include <vector>
+
 namespace telvor {
 
 namespace {
@@ -77,8 +80,15 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
 {
     constexpr int LinesPerProgress = 256;
     int lines = 0;
-    // A person's surnames are the same on each of his lines.
-    QHash<const Indi *, QList<NameIndexName>> known;
+    // A person's surnames are the same on each of his lines: his entries are kept, one after
+    // another for everyone, rather than a list of names each. A million small blocks freed at the
+    // end would be merged by the allocator in one long step at its next large free.
+    struct KnownName {
+        NameIndexDataRec *entry;
+        int nameNum;
+    };
+    std::vector<KnownName> knownNames;
+    QHash<const Indi *, std::pair<qsizetype, qsizetype>> known; // first and count in knownNames
     QHash<QString, NameIndexDataRec *> entries;
     for (const ReportSectionRec *section = model.FirstReportSection; section; section = section->NextReportSection) {
         for (ReportIndiRec *line = section->FirstReportLineLoc; line; line = line->NextLineLoc) {
@@ -88,16 +98,22 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
             if (!person)
                 continue;
             auto found = known.constFind(person);
-            if (found == known.cend())
-                found = known.insert(person, names.NameIndexNames(*person));
-            for (const NameIndexName &name : *found) {
-                NameIndexDataRec *&entry = entries[name.Surname];
-                if (!entry) {
-                    entry = model.FindOrCreateNameIndexEntry(name.Surname.toUpper() + QChar(0x1E) + name.Surname);
-                    entry->NameIndexed = name.Surname;
+            if (found == known.cend()) {
+                const qsizetype first = qsizetype(knownNames.size());
+                for (const NameIndexName &name : names.NameIndexNames(*person)) {
+                    NameIndexDataRec *&entry = entries[name.Surname];
+                    if (!entry) {
+                        entry = model.FindOrCreateNameIndexEntry(name.Surname.toUpper() + QChar(0x1E) + name.Surname);
+                        entry->NameIndexed = name.Surname;
+                    }
+                    knownNames.push_back({entry, name.NameNum});
                 }
-                entry->XRefList.append({person, name.NameNum, line});
-                entry->IsSorted = false;
+                found = known.insert(person, {first, qsizetype(knownNames.size()) - first});
+            }
+            for (qsizetype i = found->first; i < found->first + found->second; ++i) {
+                const KnownName &name = knownNames[std::size_t(i)];
+                name.entry->XRefList.append({person, name.nameNum, line});
+                name.entry->IsSorted = false;
             }
         }
     }
@@ -112,16 +128,6 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
         if (progress && ++lines % LinesPerProgress == 0)
             progress();
     }
-    // Freeing what a large report's people had is a long step of its own: a piece at a time.
-    const auto release = [&](auto &hash) {
-        for (auto at = hash.begin(); at != hash.end();) {
-            at = hash.erase(at);
-            if (progress && ++lines % LinesPerProgress == 0)
-                progress();
-        }
-    };
-    release(known);
-    release(entries);
 }
 
 } // namespace telvor

@@ -461,6 +461,7 @@ private:
                     record->SNum = referred ? prefix + QString::number(++counter) : prefix + u'-';
                 int detailed = 0;
                 forEachCitationOf(type, RecordKeyPart(key), [&](Citation *citation) {
+                    tick(); // one record may have most of the citations; a stop is seen at the next record
                     if (citation->StructLoc != record || !citation->CNum.isEmpty())
                         return;
                     if (!HasCitationDetails(citation->CKey)) {

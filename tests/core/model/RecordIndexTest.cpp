@@ -15,8 +15,14 @@ namespace {
 struct Item {
     QString key;
 };
+// Counts how often keys are read: the sort reads each waiting key once per eight units it looks at.
+int keyReads = 0;
 struct ItemKey {
-    const QString &operator()(const Item &item) const { return item.key; }
+    const QString &operator()(const Item &item) const
+    {
+        ++keyReads;
+        return item.key;
+    }
 };
 
 QStringList walk(RecordIndex<Item, ItemKey> &index)
@@ -137,8 +143,17 @@ TEST(RecordIndex, SettlingInPiecesKeepsTheOrderAndLetsTheCallerIn)
     int pulses = 0;
     index.SettleInPieces([&] { ++pulses; });
     add(1000, keys.size());
-    index.SettleInPieces([&] { ++pulses; });
+    // No piece of the work reads more than a share of the keys before the caller gets in again.
+    int mostReadsBetweenPulses = 0;
+    keyReads = 0;
+    index.SettleInPieces([&] {
+        ++pulses;
+        mostReadsBetweenPulses = std::max(mostReadsBetweenPulses, keyReads);
+        keyReads = 0;
+    });
+    mostReadsBetweenPulses = std::max(mostReadsBetweenPulses, keyReads);
     EXPECT_GE(pulses, 4); // the second settle alone takes three pieces
+    EXPECT_LT(mostReadsBetweenPulses, keys.size() / 2);
     QStringList expected = keys;
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(walk(index), expected);
