@@ -6,6 +6,8 @@
 #include "report/ReportTextEdit.h"
 #include "report/ReportView.h"
 #include "shell/MainWindow.h"
+#include "shell/MemoryGauges.h"
+#include "shell/PieGauge.h"
 
 #include <QAction>
 #include <QApplication>
@@ -14,7 +16,9 @@
 #include <QScreen>
 #include <QSettings>
 #include <QStatusTipEvent>
+#include <QProgressBar>
 #include <QScrollBar>
+#include <QStatusBar>
 #include <QTest>
 #include <QToolBar>
 #include <QTextBlock>
@@ -31,6 +35,22 @@ using gui::MainWindow;
 
 QString samplePath() { return sourceDir() + QStringLiteral("/samples/family.ged"); }
 
+constexpr quint64 MiB = 1048576;
+
+// The memory status the gauges sample, as the test sets it.
+class FixedMemory : public gui::MemoryStatusSource {
+public:
+    explicit FixedMemory(gui::MemoryStatus status) : status(status) {}
+    std::optional<gui::MemoryStatus> read() override { return status; }
+    gui::MemoryStatus status;
+};
+
+// Physical memory and swap in MiB, the load worked out as the system reports it.
+gui::MemoryStatus memoryStatus(quint64 total, quint64 available, quint64 swapTotal = 0, quint64 swapFree = 0)
+{
+    return {total * MiB, available * MiB, swapTotal * MiB, swapFree * MiB, (total - available) * 100 / total};
+}
+
 class MainWindowTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -38,6 +58,8 @@ protected:
         gedA = scratch.copyIn(samplePath());
         gedB = scratch.write(QStringLiteral("second.ged"),
                              "0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Ann /Second/\n0 TRLR\n");
+        // The machine's own memory must not decide what a test sees.
+        window.memoryGauges().setSource(std::make_unique<FixedMemory>(memoryStatus(16384, 8192)));
         window.resize(960, 704);
         window.show();
     }
@@ -160,6 +182,51 @@ TEST_F(MainWindowTest, OrganizeFileAndTwoGedcomsOnTheCommandLineLoadOnce)
     EXPECT_TRUE(log.contains(QStringLiteral("Input file 2: ")));
     EXPECT_TRUE(log.contains(QStringLiteral("Total processing time: ")));
     EXPECT_TRUE(QRegularExpression(QStringLiteral("\nTotal memory used: [0-9,]+ KB\\.\r?\n")).match(log).hasMatch()) << log.toStdString();
+}
+
+// The gauges sit at the right of the status bar and turn red past their critical values; once one has,
+// the organize log's memory line and the report's trailer say the run was redlined.
+TEST_F(MainWindowTest, MemoryGaugesShowAndRedlineTheRun)
+{
+    auto *ram = window.statusBar()->findChild<gui::PieGauge *>(QStringLiteral("ramGauge"));
+    auto *swap = window.statusBar()->findChild<gui::PieGauge *>(QStringLiteral("swapGauge"));
+    ASSERT_TRUE(ram && swap);
+    auto owned = std::make_unique<FixedMemory>(memoryStatus(16384, 4096, 2048, 1024));
+    FixedMemory &memory = *owned;
+    window.memoryGauges().setSource(std::move(owned));
+    window.memoryGauges().PerformTimerActivities();
+    EXPECT_TRUE(ram->isVisible());
+    EXPECT_TRUE(swap->isVisible());
+    EXPECT_EQ(ram->text(), QStringLiteral("75%"));
+    EXPECT_EQ(ram->toolTip(), QStringLiteral("RAM: 12288.0 MB used of 16384.0 MB"));
+    EXPECT_GT(swap->x(), ram->x());
+    EXPECT_GT(ram->x(), window.statusBar()->findChild<QProgressBar *>()->x());
+    saveScreenshot(*window.statusBar(), QStringLiteral("status-bar-memory"));
+    const QRegularExpression calmLine(QStringLiteral("\\nTotal memory used: [0-9,]+ KB\\.\\r?\\n"));
+    const QRegularExpression redlinedLine(QStringLiteral("\\nTotal memory used: [0-9,]+ KB\\. Redlined\\r?\\n"));
+    const QString calm = organizeFile(QStringLiteral("calm.tlv"), {gedA});
+    window.start({calm});
+    EXPECT_TRUE(calmLine.match(QString::fromUtf8(readAll(calm + QStringLiteral(".log")))).hasMatch());
+
+    // The swap gauge passes 90 while the RAM gauge stays at its 95.
+    memory.status = memoryStatus(100, 5, 2000, 1050);
+    window.memoryGauges().PerformTimerActivities();
+    EXPECT_EQ(ram->text(), QStringLiteral("95%"));
+    EXPECT_EQ(ram->fillColor(), ram->palette().color(QPalette::Highlight));
+    EXPECT_EQ(swap->text(), QStringLiteral("94%"));
+    EXPECT_EQ(swap->fillColor(), QColor(Qt::red));
+    saveScreenshot(*window.statusBar(), QStringLiteral("status-bar-memory-redlined"));
+    EXPECT_TRUE(window.memoryGauges().redlined());
+
+    memory.status = memoryStatus(16384, 4096, 2048, 1024); // calm again; the run stays redlined
+    window.memoryGauges().PerformTimerActivities();
+    EXPECT_EQ(swap->fillColor(), swap->palette().color(QPalette::Highlight));
+    const QString busy = organizeFile(QStringLiteral("busy.tlv"), {gedA});
+    window.OpenFiles({busy}, false);
+    const QString log = QString::fromUtf8(readAll(busy + QStringLiteral(".log")));
+    EXPECT_TRUE(redlinedLine.match(log).hasMatch()) << log.toStdString();
+    window.reportView()->ShowSection(QStringLiteral("B"));
+    EXPECT_FALSE(window.reportView()->document()->find(QRegularExpression(QStringLiteral("Memory use: [0-9,]+ KB\\. Redlined"))).isNull());
 }
 
 TEST_F(MainWindowTest, ASecondOrganizeFileIsRefusedAndTheFirstIsProcessed)

@@ -74,6 +74,7 @@ ReportWriter ReportAssembly::writer()
     const double seconds = m_processingSeconds;
     facts.processingSeconds = [seconds] { return seconds; };
     facts.memoryKilobytes = [] { return MemoryInUseKilobytes(); };
+    facts.memoryRedlined = m_memoryRedlined && m_memoryRedlined();
     return ReportWriter(m_driver->model(), m_driver->texts(), *m_output, m_outline, *m_loops, std::move(facts));
 }
 

@@ -33,6 +33,8 @@ public:
     void attach(ProcessingDriver &driver, const AncestralLoops &loops);
     // Shows the report from its first section (the window's ShowSection); also asked on a refresh.
     void setShowReport(std::function<void()> show) { m_show = std::move(show); }
+    // Whether a memory gauge has passed its critical value during the session (the trailer says so).
+    void setMemoryRedlined(std::function<bool()> redlined) { m_memoryRedlined = std::move(redlined); }
 
     void clearReportView() override;
     void assembleReport() override;
@@ -53,6 +55,7 @@ private:
     std::unique_ptr<ReportOutput> m_output;
     ReportOutline m_outline;
     std::function<void()> m_show;
+    std::function<bool()> m_memoryRedlined;
     QElapsedTimer m_runTimer;
     double m_processingSeconds = 0;
     bool m_assembled = false;

@@ -34,6 +34,7 @@ public:
     void setShowReport(std::function<void()> show) { m_show = std::move(show); }
     void setClearReport(std::function<void()> clear) { m_clear = std::move(clear); }
     void setRefreshReport(std::function<void()> refresh) { m_refresh = std::move(refresh); }
+    void setMemoryRedlined(std::function<bool()> redlined) { m_assembly.setMemoryRedlined(std::move(redlined)); }
 
     void clearReportView() override;
     void assembleReport() override;

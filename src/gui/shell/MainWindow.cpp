@@ -1,6 +1,8 @@
 #include "MainWindow.h"
 
 #include "DroppedFiles.h"
+#include "MemoryGauges.h"
+#include "PieGauge.h"
 #include "Version.h"
 #include "dialogs/StillProcessingWindow.h"
 #include "navigation/FindCommands.h"
@@ -117,6 +119,7 @@ MainWindow::MainWindow(UserDialogs *dialogs, QWidget *parent)
     });
     m_report->setShowReport([this] { reportShown(); });
     m_report->setRefreshReport([this] { m_view->RefreshTotalisReport(); });
+    m_report->setMemoryRedlined([this] { return m_memoryGauges && m_memoryGauges->redlined(); });
 
     createActions();
     m_navigation = new ReportNavigation(*this, *m_view, *this);
@@ -332,6 +335,14 @@ void MainWindow::createStatusBar()
     statusBar()->addWidget(m_statusLabel, 1);
     statusBar()->addPermanentWidget(m_overwriteLabel);
     statusBar()->addPermanentWidget(m_progress);
+    // The RAM and swap-file gauges at the right; they sample the memory status from now on.
+    auto *ram = new PieGauge(this);
+    ram->setObjectName(QStringLiteral("ramGauge"));
+    auto *swap = new PieGauge(this);
+    swap->setObjectName(QStringLiteral("swapGauge"));
+    statusBar()->addPermanentWidget(ram);
+    statusBar()->addPermanentWidget(swap);
+    m_memoryGauges = new MemoryGauges(ram, swap, this);
 }
 
 QString MainWindow::statusText() const { return m_statusLabel->text(); }
@@ -524,7 +535,7 @@ void MainWindow::writeOrganizeLogFooter()
     m_driver.LogOrganizeLine(QStringLiteral("Total processing time: ") + GroupedNumber(milliseconds / 1000) + u'.' +
                              QString::number(milliseconds % 1000).rightJustified(3, u'0') + QStringLiteral(" seconds."));
     m_driver.LogOrganizeLine(QStringLiteral("Total memory used: ") + GroupedNumber(MemoryInUseKilobytes()) +
-                             QStringLiteral(" KB."));
+                             QStringLiteral(" KB.") + (m_memoryGauges->redlined() ? QStringLiteral(" Redlined") : QString()));
     m_driver.closeOrganizeLog();
 }
 

@@ -28,6 +28,7 @@ class QTimer;
 namespace telvor::gui {
 
 class AssembledReport;
+class MemoryGauges;
 class OrganizeWindow;
 class ReportView;
 class StillProcessingWindow;
@@ -92,6 +93,7 @@ public:
     int processingRuns() const { return m_processingRuns; }
     QString statusText() const;
     QString overwriteText() const;
+    MemoryGauges &memoryGauges() const { return *m_memoryGauges; }
     bool hasReport() const;
     QAction *action(const QString &name) const;
     // Called at every milestone of a run, after pending events have run (tests stop or close here).
@@ -179,6 +181,7 @@ private:
     QLabel *m_statusLabel = nullptr;
     QLabel *m_overwriteLabel = nullptr;
     QProgressBar *m_progress = nullptr;
+    MemoryGauges *m_memoryGauges = nullptr;
     QMenu *m_recentMenu = nullptr;
     QTimer *m_idleTimer = nullptr;
 
