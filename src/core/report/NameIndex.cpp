@@ -8,8 +8,6 @@
 #include <QLocale>
 
 #include <algorithm>
-#include <vector>
-
 #include <utility>
 #include <vector>
 
