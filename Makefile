@@ -3,6 +3,7 @@ SHELL := /bin/bash
 JOBS ?= $(shell nproc)
 BUILD ?= build
 ASAN_BUILD ?= build-asan
+TSAN_BUILD ?= build-tsan
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 60
 FUZZ_SEED ?= 0
@@ -10,7 +11,7 @@ SAMPLE ?= samples/family.ged
 GENERATOR = cmake -G Ninja
 PREFIX ?= /usr/local
 
-.PHONY: deps build run install test test-asan bench fuzz clean
+.PHONY: deps build run install test test-asan test-tsan bench fuzz clean
 
 deps:
 	@scripts/install-deps.sh
@@ -42,6 +43,14 @@ test-asan: deps
 	cd $(ASAN_BUILD) && ASAN_OPTIONS=detect_leaks=1 UBSAN_OPTIONS=print_stacktrace=1 \
 	    ctest --output-on-failure -j $(JOBS)
 
+# The tests that write the report on several threads, under ThreadSanitizer.
+test-tsan: deps
+	@[ -f $(TSAN_BUILD)/build.ninja ] || $(GENERATOR) -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
+	    -DTELVOR_TSAN=ON -DTELVOR_BENCH=OFF -DTELVOR_CORE_ONLY=ON
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target telvor_core_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
+	    $(TSAN_BUILD)/tests/telvor_core_tests --gtest_filter='ParallelSectionSearch*'
+
 bench: build
 	@scripts/run-bench.sh $(BUILD)
 
@@ -53,4 +62,4 @@ fuzz: deps
 	@scripts/run-fuzz.sh $(FUZZ_BUILD) $(FUZZ_SECONDS) $(FUZZ_SEED)
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(TSAN_BUILD) $(FUZZ_BUILD)

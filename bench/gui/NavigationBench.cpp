@@ -1,7 +1,7 @@
 // The desktop program's navigation over the generated file (TELVOR_BENCH_MB megabytes, 100 by
 // default, about 570,000 people): filling the contents tree after the load, expanding each of its
 // top-level items, and a find for a text the report does not hold, which writes every section
-// into the find buffer. The load itself runs once, before the first measurement.
+// into the find buffer on as many threads as the processor runs. The load itself runs once, before the first measurement.
 // Counters: items (tree items), sections, slowest_expand_ms, expanded_rows.
 #include "GedcomGenerator.h"
 #include "gui/GuiBenchSupport.h"
@@ -125,7 +125,8 @@ void BM_FindNothingInTheWholeReport(benchmark::State &state)
 
 BENCHMARK(BM_ContentsTreeFill)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ContentsTreeExpandEachTopItem)->Unit(benchmark::kMillisecond)->Iterations(1);
-BENCHMARK(BM_FindNothingInTheWholeReport)->Unit(benchmark::kMillisecond)->Iterations(2);
+// The search writes on threads of its own: the processor time is the whole process's.
+BENCHMARK(BM_FindNothingInTheWholeReport)->Unit(benchmark::kMillisecond)->Iterations(2)->MeasureProcessCPUTime()->UseRealTime();
 
 } // namespace
 

@@ -1,5 +1,6 @@
 #include "ReportAssembly.h"
 
+#include "organize/Numbering.h"
 #include "organize/OrganizeState.h"
 #include "texts/CustomTextTable.h"
 
@@ -63,19 +64,38 @@ void ReportAssembly::refreshShownReport()
         m_show();
 }
 
+const TextSource &ReportAssembly::texts() const
+{
+    Q_ASSERT(m_driver);
+    return m_driver->texts();
+}
+
 ReportWriter ReportAssembly::writer()
+{
+    const OrganizeState &state = m_state;
+    return makeWriter(*m_output,
+                      [&state](int famNum, const QString &famId) { return state.BuildSectionID(famNum, famId); });
+}
+
+ReportWriter ReportAssembly::threadWriter(ReportOutput &output)
+{
+    return makeWriter(output, [numbering = m_state.numbering()](int famNum, const QString &famId) {
+        return BuildSectionID(numbering, famNum, famId);
+    });
+}
+
+ReportWriter ReportAssembly::makeWriter(ReportOutput &output, std::function<QString(int, const QString &)> sectionId)
 {
     Q_ASSERT(m_driver && m_output && m_loops);
     ReportFacts facts;
     facts.todayDisplayText = m_driver->today().todayDisplayText;
     facts.todayDateKey = m_driver->today().todayDateKey;
-    const OrganizeState &state = m_state;
-    facts.sectionId = [&state](int famNum, const QString &famId) { return state.BuildSectionID(famNum, famId); };
+    facts.sectionId = std::move(sectionId);
     const double seconds = m_processingSeconds;
     facts.processingSeconds = [seconds] { return seconds; };
     facts.memoryKilobytes = [] { return MemoryInUseKilobytes(); };
     facts.memoryRedlined = m_memoryRedlined && m_memoryRedlined();
-    return ReportWriter(m_driver->model(), m_driver->texts(), *m_output, m_outline, *m_loops, std::move(facts));
+    return ReportWriter(m_driver->model(), m_driver->texts(), output, m_outline, *m_loops, std::move(facts));
 }
 
 qint64 MemoryInUseKilobytes()

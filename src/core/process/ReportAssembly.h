@@ -45,9 +45,15 @@ public:
     bool hasReport() const { return m_assembled; }
     // A writer of the current report's sections into the output's active target.
     ReportWriter writer();
+    // A writer through another output, for a thread of its own: it takes the numbering as it is now,
+    // since the window thread may edit the organize lists while the thread writes. The texts are
+    // those to make the output with.
+    ReportWriter threadWriter(ReportOutput &output);
+    const TextSource &texts() const;
 
 private:
     bool keepGoing();
+    ReportWriter makeWriter(ReportOutput &output, std::function<QString(int, const QString &)> sectionId);
 
     OrganizeState &m_state;
     const AncestralLoops *m_loops = nullptr;

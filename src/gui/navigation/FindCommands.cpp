@@ -2,6 +2,7 @@
 
 #include "CommandAction.h"
 #include "FindDialog.h"
+#include "finder/ParallelSectionSearch.h"
 #include "report/ReportFormats.h"
 #include "report/ReportTextEdit.h"
 #include "report/ReportView.h"
@@ -221,13 +222,11 @@ bool FindCommands::find(const QString &text, const FindOptions &options)
         Q_EMIT searchingChanged(true);
         QApplication::setOverrideCursor(Qt::WaitCursor);
         const SectionList &sections = source->sections();
-        SectionSearch search(m_view.output(), sections, [source](const QString &id) { source->WriteSection(id); });
         QElapsedTimer progress;
         progress.start();
         QElapsedTimer events;
         events.start();
-        const int start = options.down ? m_view.lastShown() : m_view.firstShown();
-        const SectionSearch::Result result = search.run(text, options, start, [&](int position) {
+        const auto keepGoing = [&](int position) {
             if (progress.elapsed() >= ProgressIntervalMs) {
                 progress.restart();
                 if (m_status)
@@ -241,7 +240,18 @@ bool FindCommands::find(const QString &text, const FindOptions &options)
             if (m_sectionHook)
                 m_sectionHook();
             return !m_stopRequested;
-        });
+        };
+        const int start = options.down ? m_view.lastShown() : m_view.firstShown();
+        SectionSearch::Result result;
+        if (source->writesOnSeveralThreads()) {
+            // The window thread only waits, keeping the window alive; the view's own output stays
+            // the screen's.
+            ParallelSectionSearch search(sections, [source] { return source->makeSearchWriters(); });
+            result = search.run(text, options, start, keepGoing);
+        } else {
+            SectionSearch search(m_view.output(), sections, [source](const QString &id) { source->WriteSection(id); });
+            result = search.run(text, options, start, keepGoing);
+        }
         QApplication::restoreOverrideCursor();
         m_searching = false;
         updateStates();

@@ -22,8 +22,10 @@ void UpdateFindHistoryList(QStringList &history, const QString &text);
 // Find, Find Next and Find Prev over a report view. A search first looks in the sections the view
 // holds, from the caret; then it goes on through the rest of the report section by section,
 // writing each into a find buffer without drawing, so the whole report is searched. The section
-// of a match is shown with the match selected. While the search runs, window events are let
-// through after every section and Stop (or closing the dialog) ends it.
+// of a match is shown with the match selected. A source that can writes the sections on threads of
+// their own while the window thread lets window events through; Stop (or closing the dialog) ends
+// the search. Nothing may rebuild the report meanwhile: the window refuses processing while
+// isSearching().
 //
 // Ownership: the commands refer to the view, which must outlive them; their actions, menu and
 // dialog are children of `owner`.

@@ -50,12 +50,17 @@ public:
     const SectionList &sections() const override { return m_assembly.outline().sections(); }
     void WriteSection(const QString &sectionId) override;
     const ReportOutline *outline() const override { return &m_assembly.outline(); }
+    bool writesOnSeveralThreads() const override { return hasReport(); }
+    // A writer of its own through an output of its own; the first after a new writer settles what
+    // writing would otherwise settle in the model, so that the search threads only read it.
+    SectionWriterSet makeSearchWriters() override;
 
 private:
     void dropWriter();
 
     ReportAssembly m_assembly;
     std::unique_ptr<ReportWriter> m_writer;
+    bool m_settled = false; // for the current writer's report
     std::function<void()> m_show;
     std::function<void()> m_clear;
     std::function<void()> m_refresh;

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "finder/ParallelSectionSearch.h"
+
 #include <QString>
 
 namespace telvor {
@@ -23,6 +25,10 @@ public:
     virtual void WriteSection(const QString &sectionId) = 0;
     // The report's outline for the contents tree; null when the source has none.
     virtual const ReportOutline *outline() const { return nullptr; }
+    // Whether find may write sections on threads of its own, each through makeSearchWriters; a
+    // source that cannot leaves find writing through the view's output on the window thread.
+    virtual bool writesOnSeveralThreads() const { return false; }
+    virtual SectionWriterSet makeSearchWriters() { return {}; }
 };
 
 } // namespace telvor::gui

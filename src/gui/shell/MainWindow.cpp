@@ -397,7 +397,8 @@ void MainWindow::start(const QStringList &arguments)
 
 bool MainWindow::refusedWhileBusy()
 {
-    if (!m_busy)
+    // A search writes the report on threads of its own: nothing may rebuild it meanwhile.
+    if (!m_busy && !m_navigation->find().isSearching())
         return false;
     m_stillProcessing->showRefused();
     return true;
@@ -950,6 +951,11 @@ void MainWindow::dropEvent(QDropEvent *event)
 
 void MainWindow::closeEvent(QCloseEvent *event)
 {
+    if (m_navigation->find().isSearching()) {
+        m_navigation->find().requestStop();
+        event->ignore();
+        return;
+    }
     if (m_busy) {
         m_driver.stopRequest().request();
         m_driver.AcknowledgeStop();
