@@ -47,9 +47,8 @@ test-asan: deps
 test-tsan: deps
 	@[ -f $(TSAN_BUILD)/build.ninja ] || $(GENERATOR) -S . -B $(TSAN_BUILD) -DCMAKE_BUILD_TYPE=RelWithDebInfo \
 	    -DTELVOR_TSAN=ON -DTELVOR_BENCH=OFF -DTELVOR_CORE_ONLY=ON
-	cmake --build $(TSAN_BUILD) -j $(JOBS) --target telvor_core_tests
-	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 \
-	    $(TSAN_BUILD)/tests/telvor_core_tests --gtest_filter='ParallelSectionSearch*'
+	cmake --build $(TSAN_BUILD) -j $(JOBS) --target telvor_thread_tests
+	TSAN_OPTIONS=halt_on_error=1:second_deadlock_stack=1 $(TSAN_BUILD)/tests/telvor_thread_tests
 
 bench: build
 	@scripts/run-bench.sh $(BUILD)

@@ -11,6 +11,7 @@
 #include <climits>
 #include <condition_variable>
 #include <mutex>
+#include <system_error>
 #include <thread>
 #include <vector>
 
@@ -104,12 +105,23 @@ SectionSearch::Result ParallelSectionSearch::run(const QString &needle, const Fi
     std::vector<std::thread> workers;
     workers.reserve(writers.size());
     for (SectionWriterSet &set : writers) {
-        workers.emplace_back([&, own = &set] {
-            search(*own);
+        try {
+            workers.emplace_back([&, own = &set] {
+                search(*own);
+                const std::lock_guard<std::mutex> lock(doneLock);
+                --running;
+                doneSignal.notify_one();
+            });
+        } catch (const std::system_error &) {
+            // The system has no thread to spare: the threads that started do the work.
             const std::lock_guard<std::mutex> lock(doneLock);
-            --running;
-            doneSignal.notify_one();
-        });
+            running -= int(writers.size() - workers.size());
+            break;
+        }
+    }
+    if (workers.empty()) {
+        search(writers.front());
+        running = 0;
     }
     for (;;) {
         std::unique_lock<std::mutex> lock(doneLock);

@@ -1,4 +1,5 @@
 #include "../GuiTestSupport.h"
+#include "dialogs/StillProcessingWindow.h"
 #include "TestSupport.h"
 #include "navigation/FindCommands.h"
 #include "navigation/FindDialog.h"
@@ -159,6 +160,30 @@ TEST_F(ReportNavigationTest, FindRunsThroughTheAssembledReport)
     EXPECT_FALSE(find.find(QStringLiteral("Nowhere-on-earth"), {}));
     EXPECT_EQ(dialogs.asked.last(), QStringLiteral("info: Search string \"Nowhere-on-earth\" not found"));
     EXPECT_EQ(dialogs.titles, QStringList{QStringLiteral("Search complete")});
+}
+
+// The search writes the report on threads of its own: while it runs, nothing may rebuild the report,
+// and closing the window stops the search instead.
+TEST_F(ReportNavigationTest, ASearchRefusesProcessingAndClosingStopsIt)
+{
+    gui::FindCommands &find = window.navigation().find();
+    const bool everyoneElse = window.action(QStringLiteral("everyoneElse"))->isChecked();
+    bool tried = false;
+    find.setSectionHook([&] {
+        if (tried)
+            return;
+        tried = true;
+        window.toggleEveryoneElse();
+        EXPECT_FALSE(window.close());
+    });
+    EXPECT_FALSE(find.find(QStringLiteral("Nowhere-on-earth"), {}));
+    ASSERT_TRUE(tried);
+    EXPECT_EQ(window.stillProcessingWindow()->windowTitle(), QStringLiteral("Still Processing..."));
+    EXPECT_EQ(window.action(QStringLiteral("everyoneElse"))->isChecked(), everyoneElse);
+    EXPECT_EQ(dialogs.asked.last(), QStringLiteral("info: Search interrupted"));
+    EXPECT_TRUE(window.isVisible());
+    EXPECT_TRUE(window.hasReport());
+    find.setSectionHook({});
 }
 
 TEST_F(ReportNavigationTest, TheTilingCommandsKeepTheTreesSizeOnEachSide)
