@@ -20,12 +20,6 @@ QString indexKey(const QString &surname) { return surname.toUpper() + FieldSepar
 
 } // namespace
 
-void ReportWriter::sortNameIndexReferences()
-{
-    const PersonNames names(m_texts);
-    m_model.NameIndexTree.ForEach([&](const QString &, NameIndexDataRec *entry) { sortReferences(*entry, names); });
-}
-
 void ReportWriter::WriteNameIndexSection(const QString &id)
 {
     m_output.BeginLocation(id);

@@ -248,12 +248,6 @@ void ReportWriter::writeCitationSection(const QString &type, const QString &cita
     facts.FlushFullStop();
 }
 
-void ReportWriter::sortCitationReferences()
-{
-    for (qsizetype handle = 1; handle <= m_model.CitationCount(); ++handle)
-        sortReferences(*m_model.CitationByHandle(handle));
-}
-
 void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleOffset)
 {
     // The reference analysis has put the chain in list order.

@@ -58,8 +58,6 @@ PersonEntryWriter &ReportWriter::personEntries()
 void ReportWriter::SettleSharedState()
 {
     m_model.SettleIndexes({});
-    sortNameIndexReferences();
-    sortCitationReferences();
 }
 
 void ReportWriter::WritePersonEntry(const QString &id) { personEntries().WritePersonEntry(id); }

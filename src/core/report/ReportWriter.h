@@ -49,9 +49,9 @@ public:
     ~ReportWriter();
 
     void WriteSection(const QString &sectionId);
-    // Does now what writing otherwise does at first need and keeps in the model (the indexes
-    // settled, the name index's and the citations' reference lists sorted), so that writers on
-    // other threads afterwards only read the model. Cheap once done for a report.
+    // Settles the model's indexes now rather than at a writer's first walk, so that writers on
+    // other threads afterwards only read the model (the reference lists are put in order by the
+    // reference analysis). Cheap once done for a report.
     void SettleSharedState();
 
     void WriteReportHeader();
@@ -92,9 +92,6 @@ private:
     void writeRecordEntry(const QString &sectionId, const QString &type);
     void writeCitationSection(const QString &type, const QString &citationKey);
     void writeRecordLines(QStringView lines, int levelsUp, const QString &title);
-    // Every list of references sorted (NameIndexSection.cpp, RecordSections.cpp).
-    void sortNameIndexReferences();
-    void sortCitationReferences();
 
     Model &m_model;
     const TextSource &m_texts;
