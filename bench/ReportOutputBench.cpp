@@ -28,9 +28,9 @@ constexpr int SectionCount = 200000;
 
 class FixedTexts final : public TextSource {
 public:
-    QString customText(const QString &key) const override { return key == QStringLiteral("~XGEN") ? QStringLiteral("G") : key; }
-    QString defaultCustomText(const QString &key) const override { return customText(key); }
-    bool isCustomTextPrinted(const QString &) const override { return false; }
+    QString customText(QStringView key) const override { return key == u"~XGEN" ? QStringLiteral("G") : key.toString(); }
+    QString defaultCustomText(QStringView key) const override { return customText(key); }
+    bool isCustomTextPrinted(QStringView) const override { return false; }
 };
 
 struct SectionTexts {

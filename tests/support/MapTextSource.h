@@ -22,12 +22,17 @@ public:
     void setDefaultText(const QString &key, const QString &text) { m_defaults.insert(key, text); }
     void setPrinted(const QString &key, bool printed) { m_printed.insert(key, printed); }
 
-    QString customText(const QString &key) const override { return m_texts.value(key, key); }
-    QString defaultCustomText(const QString &key) const override
+    QString customText(QStringView key) const override
     {
-        return m_defaults.value(key, m_texts.value(key, key));
+        const QString k = key.toString();
+        return m_texts.value(k, k);
     }
-    bool isCustomTextPrinted(const QString &key) const override { return m_printed.value(key, true); }
+    QString defaultCustomText(QStringView key) const override
+    {
+        const QString k = key.toString();
+        return m_defaults.value(k, m_texts.value(k, k));
+    }
+    bool isCustomTextPrinted(QStringView key) const override { return m_printed.value(key.toString(), true); }
 
 private:
     QHash<QString, QString> m_texts;

@@ -33,11 +33,15 @@ const QHash<QString, QString> &defaults()
 
 } // namespace
 
-QString DateDefaultTexts::customText(const QString &key) const { return defaultCustomText(key); }
+QString DateDefaultTexts::customText(QStringView key) const { return defaultCustomText(key); }
 
-QString DateDefaultTexts::defaultCustomText(const QString &key) const { return defaults().value(key, key); }
+QString DateDefaultTexts::defaultCustomText(QStringView key) const
+{
+    const QString k = key.toString();
+    return defaults().value(k, k);
+}
 
-bool DateDefaultTexts::isCustomTextPrinted(const QString &) const { return true; }
+bool DateDefaultTexts::isCustomTextPrinted(QStringView) const { return true; }
 
 const DateDefaultTexts &DateDefaultTexts::instance()
 {

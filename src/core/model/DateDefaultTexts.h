@@ -9,9 +9,9 @@ namespace telvor {
 // key answers as an unknown key does: the key itself, printed.
 class DateDefaultTexts final : public TextSource {
 public:
-    QString customText(const QString &key) const override;
-    QString defaultCustomText(const QString &key) const override;
-    bool isCustomTextPrinted(const QString &key) const override;
+    QString customText(QStringView key) const override;
+    QString defaultCustomText(QStringView key) const override;
+    bool isCustomTextPrinted(QStringView key) const override;
 
     // One shared instance.
     static const DateDefaultTexts &instance();

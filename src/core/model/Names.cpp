@@ -360,14 +360,27 @@ QList<NameIndexName> PersonNames::NameIndexNames(const Indi &person) const
     return names;
 }
 
-QString PersonReference(const Indi &person)
+namespace {
+
+const ReportIndiRec *firstPlacedLine(const Indi &person)
 {
     if (person.NextReportIndi.IsEmpty())
-        return QString();
+        return nullptr;
     const ReportIndiRec *line = *person.NextReportIndi.begin();
-    if (!line || !line->ReportSection)
+    return line && line->ReportSection ? line : nullptr;
+}
+
+} // namespace
+
+QString PersonReference(const Indi &person)
+{
+    const ReportIndiRec *line = firstPlacedLine(person);
+    if (!line)
         return QString();
+    // The section id and the line's number: never empty.
     return line->ReportSection->SectionID + QString::number(line->DesNum);
 }
+
+bool HasPersonReference(const Indi &person) { return firstPlacedLine(person) != nullptr; }
 
 } // namespace telvor

@@ -100,5 +100,7 @@ private:
 // The reference id of the person's first line in the report (the section id followed by the
 // line's descendant number, "FAM-26"); empty while the report does not place the person.
 QString PersonReference(const Indi &person);
+// Whether PersonReference is not empty, without making it.
+bool HasPersonReference(const Indi &person);
 
 } // namespace telvor

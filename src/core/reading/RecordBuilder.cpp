@@ -18,7 +18,7 @@ RecordBuilder::RecordBuilder(Model &model, const TextSource *texts)
 
 QString RecordBuilder::customText(const char *key, const char *fallback) const
 {
-    return m_texts ? m_texts->customText(QLatin1String(key)) : QLatin1String(fallback);
+    return m_texts ? m_texts->customText(QString::fromLatin1(key)) : QLatin1String(fallback);
 }
 
 QString RecordBuilder::displayText(const QString &tag)

@@ -21,17 +21,49 @@ QStringView baseTag(QStringView tag)
     return dash < 0 ? rest : rest.first(dash);
 }
 
-// The cited record's number, padded so that the categories sort by it as text.
-QString citedNumber(const EventLine &line, const Model &model)
-{
-    bool ok = false;
-    const qint64 handle = CitationHandleOf(line.link).toLongLong(&ok);
-    const Citation *citation = ok ? model.CitationByHandle(handle) : nullptr;
-    const qint64 number = citation ? citation->Handle : 0;
-    return QStringLiteral("%1").arg(number, 10, 10, QChar(u'0'));
-}
+
+// The tags of most stored lines, shared as constants: a parsed line then needs no string of its own
+// for its tag.
+constexpr QStringView CommonTags[] = {u"DATE", u"PLAC", u"NAME", u"SEX",  u"BIRT", u"SOUR", u"PAGE",
+                                      u"MARR", u"DEAT", u"OCCU", u"CONC", u"CONT", u"QUAY", u"CHR",
+                                      u"NOTE", u"BURI", u"RESI", u"OBJE", u"EVEN", u"TYPE", u"CHAN"};
 
 } // namespace
+
+QString SharedTagText(QStringView tag)
+{
+    for (const QStringView common : CommonTags) {
+        if (common.size() == tag.size() && common[0] == tag[0] && common == tag)
+            return QString::fromRawData(reinterpret_cast<const QChar *>(common.utf16()), common.size());
+    }
+    return tag.toString();
+}
+
+QString CitedRecordCategory(QChar kind, QStringView link, const Model &model)
+{
+    bool ok = false;
+    const qint64 handle = CitationHandleOf(link).toLongLong(&ok);
+    const Citation *citation = ok ? model.CitationByHandle(handle) : nullptr;
+    qint64 number = citation ? citation->Handle : 0;
+    // The cited record's number, padded so that the categories sort by it as text.
+    constexpr int Width = 10;
+    if (number < 0)
+        return kind + QStringLiteral("%1").arg(number, Width, 10, QChar(u'0'));
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number > 0);
+    QString category;
+    category.reserve(1 + std::max(count, Width));
+    category += kind;
+    for (int i = count; i < Width; ++i)
+        category += u'0';
+    while (count > 0)
+        category += QChar(digits[--count]);
+    return category;
+}
 
 QStringView CitationHandleOf(QStringView link)
 {
@@ -69,7 +101,7 @@ EventLine ParseEventLine(QStringView line)
     parsed.level = line.first(firstBlank).toInt();
     const QStringView rest = line.mid(firstBlank + 1);
     const qsizetype secondBlank = rest.indexOf(u' ');
-    parsed.tag = (secondBlank < 0 ? rest : rest.first(secondBlank)).toString();
+    parsed.tag = SharedTagText(secondBlank < 0 ? rest : rest.first(secondBlank));
     if (secondBlank < 0)
         return parsed;
     const QStringView value = rest.mid(secondBlank + 1);
@@ -83,6 +115,7 @@ EventLine ParseEventLine(QStringView line)
 std::vector<EventLine> ParseEventLines(QStringView lines)
 {
     std::vector<EventLine> parsed;
+    parsed.reserve(size_t(lines.count(u'\r')) + 1);
     // An empty line (the empty detail text of a pointer with only a joined value) is no line.
     for (const QStringView line : lines.tokenize(u'\r', Qt::SkipEmptyParts))
         parsed.push_back(ParseEventLine(line));
@@ -119,7 +152,7 @@ QString EventCategory(QStringView lines, const Model &model)
     if (tag == u"OBJE" || tag == u"SOUR") {
         const qsizetype end = lines.indexOf(u'\r');
         const EventLine first = ParseEventLine(end < 0 ? lines : lines.first(end));
-        return (tag == u"OBJE" ? u'O' : u'S') + citedNumber(first, model);
+        return CitedRecordCategory(tag == u"OBJE" ? u'O' : u'S', first.link, model);
     }
     return QStringLiteral("E");
 }

@@ -29,6 +29,9 @@ QString JoinedValueOf(QStringView link);
 // ("x" + U+001D + "TYPE Graduation" shows "Graduation x").
 QString ShownJoinedValue(const QString &value);
 
+// A tag as a string; the most common tags are shared constants, so that no string is made for them.
+QString SharedTagText(QStringView tag);
+
 // The lines of a stored event, split at their carriage returns.
 std::vector<EventLine> ParseEventLines(QStringView lines);
 EventLine ParseEventLine(QStringView line);
@@ -39,6 +42,10 @@ QStringView FirstEventTag(QStringView lines);
 // "G" burials, "L" church ordinances, "N" notes, "O"/"S" + the cited record's number for objects and
 // sources). `model` turns a pointer line's handle into its record's number.
 QString EventCategory(QStringView lines, const Model &model);
+
+// The category of a line citing a record through `link`: `kind` and the cited record's number,
+// zero-padded to ten digits so that categories sort by it as text.
+QString CitedRecordCategory(QChar kind, QStringView link, const Model &model);
 
 // Appends an event to an entry's sort list; an undated "E" event (empty date or a phrase) becomes "D".
 void AddEventLine(const QString &category, const QString &sortDate, const QString &lines,

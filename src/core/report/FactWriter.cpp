@@ -9,6 +9,7 @@
 #include "texts/TextSource.h"
 #include "texts/TextUtils.h"
 
+#include <QStringBuilder>
 #include <QStringList>
 
 #include <algorithm>
@@ -23,6 +24,25 @@ constexpr std::array<QStringView, 5> AddressStarts = {u"http://", u"https://", u
 bool endsAddress(QChar c)
 {
     return c == u' ' || c == u'"' || c == u'\'' || c == u'(' || c == u')' || c == u'<' || c == u'>';
+}
+
+// The first place at or after `from` where an address starts, and its start; -1 when none does.
+// One pass over the text: only the first letters of the starts are worth a closer look.
+qsizetype findAddress(QStringView text, qsizetype from, QStringView &scheme)
+{
+    for (qsizetype at = from; at < text.size(); ++at) {
+        const char16_t c = text[at].unicode();
+        if (c != u'h' && c != u'f' && c != u'm' && c != u'w')
+            continue;
+        const QStringView rest = text.sliced(at);
+        for (const QStringView candidate : AddressStarts) {
+            if (rest.startsWith(candidate)) {
+                scheme = candidate;
+                return at;
+            }
+        }
+    }
+    return -1;
 }
 
 } // namespace
@@ -41,13 +61,25 @@ void FactWriter::Reset(int indentLevel)
     m_fullStopOwed = false;
 }
 
-void FactWriter::MuteUnprintedTag(const QString &tag, int level)
+void FactWriter::MuteUnprintedTag(QStringView tag, int level)
 {
     if (m_mutingLevel != NoMuting && level <= m_mutingLevel) {
         m_mutingLevel = NoMuting;
         m_styleOffset = 0;
     }
     if (m_mutingLevel == NoMuting && !m_texts.isCustomTextPrinted(tag)) {
+        m_mutingLevel = level;
+        m_styleOffset = TextStyle::MutedOffset;
+    }
+}
+
+void FactWriter::muteUnprinted(bool printed, int level)
+{
+    if (m_mutingLevel != NoMuting && level <= m_mutingLevel) {
+        m_mutingLevel = NoMuting;
+        m_styleOffset = 0;
+    }
+    if (m_mutingLevel == NoMuting && !printed) {
         m_mutingLevel = level;
         m_styleOffset = TextStyle::MutedOffset;
     }
@@ -126,15 +158,8 @@ bool FactWriter::writePiece(const QString &piece, int paragraph)
     qsizetype pos = 0;
     bool first = true;
     while (true) {
-        qsizetype start = -1;
         QStringView scheme;
-        for (const QStringView candidate : AddressStarts) {
-            const qsizetype at = piece.indexOf(candidate, pos);
-            if (at >= 0 && (start < 0 || at < start)) {
-                start = at;
-                scheme = candidate;
-            }
-        }
+        const qsizetype start = findAddress(piece, pos, scheme);
         if (start < 0) {
             if (pos < piece.size() || first)
                 Text(piece.mid(pos), normal, first ? paragraph : -1);
@@ -175,16 +200,25 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
 {
     if (fullTag == u"*")
         return;
-    QString tag = fullTag;
-    QString alternate;
-    if (tag.startsWith(u"ALT-")) {
-        const QStringList parts = tag.mid(4).split(u'-');
-        tag = parts.value(0);
-        alternate = parts.value(1);
+    // "ALT-BIRT-2": an alternate of the tag, with its number.
+    const bool alternative = fullTag.startsWith(u"ALT-");
+    QStringView tag = fullTag;
+    QStringView alternate;
+    if (alternative) {
+        const QStringView rest = tag.sliced(4);
+        const qsizetype dash = rest.indexOf(u'-');
+        tag = dash < 0 ? rest : rest.first(dash);
+        if (dash >= 0) {
+            const QStringView after = rest.sliced(dash + 1);
+            const qsizetype next = after.indexOf(u'-');
+            alternate = next < 0 ? after : after.first(next);
+        }
     }
     const int level = type;
-    MuteUnprintedTag(tag, level);
-    if (tag.size() == 2 && !m_texts.isCustomTextPrinted(tag))
+    // The tag's text and print flag with one lookup.
+    const TextEntry entry = m_texts.textEntry(tag);
+    muteUnprinted(entry.printed, level);
+    if (tag.size() == 2 && !entry.printed)
         return;
 
     // 1. The paragraph: −1 continues the current one.
@@ -203,42 +237,42 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
 
     // 2. The label.
     QString label;
-    if (fullTag.startsWith(u"ALT-")) {
-        const QString key = QStringLiteral("~XA") + tag;
-        label = m_texts.customText(key) + u' ' + alternate;
-        MuteUnprintedTag(key, level);
+    if (alternative) {
+        const QString key = u"~XA" % tag;
+        const TextEntry alternateEntry = m_texts.textEntry(key);
+        label = alternateEntry.text % u' ' % alternate;
+        muteUnprinted(alternateEntry.printed, level);
     } else {
-        label = m_texts.customText(tag);
+        label = entry.text;
     }
-    QString value = rawValue;
-    if (value.contains(QChar(0x1D)))
-        value = ShownJoinedValue(value);
+    const QString &value = rawValue.contains(QChar(0x1D)) ? ShownJoinedValue(rawValue) : rawValue;
     if (!label.isEmpty() && !label.endsWith(u':') && label != u"in"
         && !(tag == u"DATA" && value.isEmpty() && !hasLink))
         label += u':';
 
-    // 3. The text.
-    QString text;
-    if (label.isEmpty())
-        text = value;
-    else if (value.isEmpty())
-        text = label;
-    else if (value == u"Y" && isOneOf(tag, {u"BIRT", u"CHR", u"DEAT", u"MARR"}))
-        text = label + u' ' + m_texts.customText(QStringLiteral("~TKNOWN"));
-    else
-        text = label + u' ' + value;
-
     const bool dateKey = isOneOf(tag, {u"BD", u"DD", u"MD", u"DB", u"DE"});
     const bool see = tag == u"~SEE";
-    const bool plain = !hasLink && !see && !dateKey
-                       && !isOneOf(tag, {u"PLAC", u"DATE", u"HEAD.DATE", u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH",
-                                         u"EMAIL", u"_EMAIL"});
+    const bool byTag = hasLink || see || dateKey
+                       || isOneOf(tag, {u"PLAC", u"DATE", u"HEAD.DATE", u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH",
+                                        u"EMAIL", u"_EMAIL"});
+    // 3. The text, which only the lines not written by their tag show.
+    QString text;
+    if (!byTag) {
+        if (label.isEmpty())
+            text = value;
+        else if (value.isEmpty())
+            text = label;
+        else if (value == u"Y" && isOneOf(tag, {u"BIRT", u"CHR", u"DEAT", u"MARR"}))
+            text = label % u' ' % m_texts.customText(u"~TKNOWN");
+        else
+            text = label % u' ' % value;
+    }
 
     // 4. A continuing line. "see above" follows the name it points from without a full stop.
     if (paragraph < 0) {
         if (label.endsWith(u':') && !see)
             Punctuation(u'.');
-        if (!see && tag != u"PLAC" && !hasLink && !dateKey && !(plain && text.isEmpty()))
+        if (!see && tag != u"PLAC" && !hasLink && !dateKey && !(!byTag && text.isEmpty()))
             Append(QStringLiteral(" "));
     }
 
@@ -247,19 +281,19 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     if (hasLink) {
         Text(QStringLiteral(" "), normal, paragraph);
     } else if (tag == u"PLAC") {
-        const QString place = value.isEmpty() ? m_texts.customText(QStringLiteral("~NOPLAC")) : value;
-        Text(u' ' + label + u' ', normal, paragraph);
-        Link(place, QStringLiteral("PLAC!0") + place, TextStyle::PlaceJump + m_styleOffset);
+        const QString place = value.isEmpty() ? m_texts.customText(u"~NOPLAC") : value;
+        Text(u' ' % label % u' ', normal, paragraph);
+        Link(place, u"PLAC!0" % place, TextStyle::PlaceJump + m_styleOffset);
     } else if (tag == u"DATE") {
         Text(formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
         writeDateProblems(value);
     } else if (tag == u"HEAD.DATE" || dateKey) {
-        Text(label + u' ' + formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
+        Text(label % u' ' % formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
     } else if (isOneOf(tag, {u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH"})) {
-        Text(label + u' ', normal, paragraph);
+        Text(label % u' ', normal, paragraph);
         Link(value, value, TextStyle::FileJump + m_styleOffset);
     } else if (tag == u"EMAIL" || tag == u"_EMAIL") {
-        Text(label + u' ', normal, paragraph);
+        Text(label % u' ', normal, paragraph);
         writeEmail(value, TextStyle::EMailJump + m_styleOffset);
     } else if (see) {
         Text(QStringLiteral(", "), normal, paragraph);
@@ -271,14 +305,18 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     } else {
         if (type == 0)
             Text(QString(), normal, paragraph);
-        const QStringList pieces = text.split(QChar(0x0B));
-        const int again = paragraph >= 0 ? paragraph : eventParagraph();
-        bool linked = false;
-        for (qsizetype i = 0; i < pieces.size(); ++i) {
-            // A piece that continues the paragraph after a link is kept apart from it by a blank.
-            const QString piece = i > 0 && linked ? u' ' + pieces[i] : pieces[i];
-            if (writePiece(piece, i == 0 ? paragraph : (linked ? -1 : again)))
-                linked = true;
+        if (!text.contains(QChar(0x0B))) {
+            writePiece(text, paragraph);
+        } else {
+            const QStringList pieces = text.split(QChar(0x0B));
+            const int again = paragraph >= 0 ? paragraph : eventParagraph();
+            bool linked = false;
+            for (qsizetype i = 0; i < pieces.size(); ++i) {
+                // A piece that continues the paragraph after a link is kept apart from it by a blank.
+                const QString piece = i > 0 && linked ? u' ' + pieces[i] : pieces[i];
+                if (writePiece(piece, i == 0 ? paragraph : (linked ? -1 : again)))
+                    linked = true;
+            }
         }
     }
 

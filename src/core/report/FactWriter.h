@@ -35,7 +35,7 @@ public:
 
     // A line at a level not deeper than the muting level ends the muting; then, while nothing is
     // muted, a tag that is not printed mutes itself and every line below it.
-    void MuteUnprintedTag(const QString &tag, int level);
+    void MuteUnprintedTag(QStringView tag, int level);
     // Mutes everything written until the next Reset: a record that nothing shown refers to.
     void MuteWhole();
     // Type 0 a level-0 line, 1 the line that opens an event, 2 and above deeper lines (their level).
@@ -66,6 +66,8 @@ public:
     static QString MaskEmail(const QString &address);
 
 private:
+    // MuteUnprintedTag with the tag's print flag already looked up.
+    void muteUnprinted(bool printed, int level);
     void writeEmail(const QString &address, int style);
     // True when the piece held a link.
     bool writePiece(const QString &piece, int paragraph);

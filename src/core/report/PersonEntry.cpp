@@ -55,7 +55,7 @@ QString subLineKey(const EventLine &line, const Model &model)
         if (!line.hasLink())
             return QStringLiteral("S");
         // The cited record's number, as the entry's own sources sort.
-        return u'S' + EventCategory(QStringLiteral("1 SOUR ") + QChar(0x1E) + line.link, model).mid(1);
+        return CitedRecordCategory(u'S', line.link, model);
     }
     return line.hasLink() ? QStringLiteral("L") : QStringLiteral("C");
 }
@@ -86,7 +86,7 @@ bool citedByItself(const Citation &citation, const Structure0 &record)
 PersonEntryWriter::PersonEntryWriter(Model &model, const TextSource &texts, ReportOutput &output,
                                      const SectionLabels &labels, QString todayKey)
     : m_model(model), m_texts(texts), m_output(output), m_labels(labels), m_settings(deriveReportSettings(texts)),
-      m_facts(texts, output), m_remarks(texts, m_facts, m_settings, std::move(todayKey)), m_relatives(texts),
+      m_names(texts), m_facts(texts, output), m_remarks(texts, m_facts, m_settings, std::move(todayKey)), m_relatives(texts),
       m_relativeItems(model, m_relatives), m_survivors(texts, m_facts, m_remarks, m_relatives)
 {
     m_relativeItems.setSelfRelationReport([this](const QString &code) { writeSelfRelation(code); });
@@ -111,7 +111,7 @@ void PersonEntryWriter::WritePersonEntry(const QString &sectionId)
         m_output.AddText(QString(), TextStyle::Normal, ParagraphStyle::FirstLevel);
 
     const QString prefix = depth > 0 ? m_labels.LinePrefix(*line) : QString();
-    const QString name = PersonNames(m_texts).FullName(person);
+    const QString name = m_names.FullName(person);
     if (prefix.isEmpty()) {
         m_facts.Text(name, TextStyle::Name, m_facts.headingParagraph());
     } else {
@@ -178,7 +178,7 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
     const QString &lines = item.Lines;
     if (!lines.startsWith(u'$')) {
         EventContext context;
-        context.remarkTag = FirstEventTag(lines).toString();
+        context.remarkTag = SharedTagText(FirstEventTag(lines));
         writeEventLines(lines, person, context);
         return;
     }
@@ -208,7 +208,7 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
     } else if (kind == u'w') {
         const TIndiFam *link = static_cast<const TIndiFam *>(object);
         context.other = link ? OtherSpouse(link) : nullptr;
-        context.remarkTag = FirstEventTag(event).toString();
+        context.remarkTag = SharedTagText(FirstEventTag(event));
         writeEventLines(event, person, context);
     } else if (kind == u'p' && object) {
         writeParentsItem(*static_cast<const TIndiFam *>(object), item.SDate);
@@ -248,8 +248,11 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
         context.leadKey = QStringLiteral("~WOF");
         QStringList words;
         for (const Indi *partner : {static_cast<const Indi *>(link->LinkToIndi), static_cast<const Indi *>(OtherSpouse(link))}) {
-            if (partner && !relationWord(*partner, false).isEmpty())
-                words << relationWord(*partner, false);
+            if (!partner)
+                continue;
+            const QString word = relationWord(*partner, false);
+            if (!word.isEmpty())
+                words << word;
         }
         context.words = words.join(QStringLiteral(", "));
         context.relative = link->LinkToIndi;
@@ -272,8 +275,11 @@ void PersonEntryWriter::writeParentsItem(const TIndiFam &link, const QString &da
     QStringList words;
     int count = 0;
     for (const TIndiFam *spouse = family->Spou; spouse && count < 2; spouse = spouse->NextIndiLink, ++count) {
-        if (spouse->LinkToIndi && !relationWord(*spouse->LinkToIndi, true).isEmpty())
-            words << relationWord(*spouse->LinkToIndi, true);
+        if (!spouse->LinkToIndi)
+            continue;
+        const QString word = relationWord(*spouse->LinkToIndi, true);
+        if (!word.isEmpty())
+            words << word;
     }
     if (family->Spou) {
         m_facts.Text(words.join(QStringLiteral(", ")) + QStringLiteral(": "), TextStyle::Normal + m_facts.styleOffset(),
@@ -365,13 +371,18 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
     QString value = head.value;
     bool skipHead = false;
     if (head.tag == u"NAME") {
-        const NameParts parts = SplitName(value);
-        QStringList shown;
+        const NameParts parts = SplitName(head.value);
+        QString shown;
+        shown.reserve(head.value.size());
         for (const QStringView part : {parts.Given, parts.Surname, parts.Suffix}) {
-            if (!part.trimmed().isEmpty())
-                shown.append(part.trimmed().toString());
+            const QStringView trimmed = part.trimmed();
+            if (trimmed.isEmpty())
+                continue;
+            if (!shown.isEmpty())
+                shown += u' ';
+            shown += trimmed;
         }
-        value = shown.join(u' ');
+        value = shown;
         // The heading shows the first name; its first sub-line opens the event instead.
         skipHead = !m_nameWritten;
         m_nameWritten = true;
@@ -409,7 +420,7 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
 
     // 3. The event line.
     const QString &tag = head.tag;
-    const bool namesOther = context.other && !PersonReference(*context.other).isEmpty();
+    const bool namesOther = context.other && HasPersonReference(*context.other);
     if (skipHead) {
         m_facts.MuteUnprintedTag(tag, 1);
         m_facts.StartNextAt(m_facts.eventParagraph());
@@ -439,7 +450,7 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
         m_facts.Text(u' ' + m_texts.customText(QStringLiteral("~WWITH")) + u' ' + relationWord(*context.other, false)
                          + u' ',
                      normal);
-        m_facts.Text(PersonNames(m_texts).CallNameWithoutSurname(*context.other), TextStyle::Jump + m_facts.styleOffset());
+        m_facts.Text(m_names.CallNameWithoutSurname(*context.other), TextStyle::Jump + m_facts.styleOffset());
         m_output.SetJumpTarget(QString());
         if (!value.isEmpty()) {
             m_facts.Text(QStringLiteral(":"), normal);
@@ -558,8 +569,11 @@ void PersonEntryWriter::WriteRecordReference(int level, const QString &tag, cons
                 if (adoption == u"BOTH") {
                     QStringList words;
                     for (const Indi *parent : {first, second}) {
-                        if (parent && !relationWord(*parent, false).isEmpty())
-                            words.append(relationWord(*parent, false));
+                        if (!parent)
+                            continue;
+                        const QString word = relationWord(*parent, false);
+                        if (!word.isEmpty())
+                            words.append(word);
                     }
                     // The words follow the ": " without a second blank.
                     if (!words.isEmpty())

@@ -5,6 +5,7 @@
 #include "RelativeItems.h"
 #include "RelativeRegistry.h"
 #include "Survivors.h"
+#include "model/Names.h"
 #include "model/Records.h"
 #include "texts/ReportSettings.h"
 
@@ -93,6 +94,7 @@ private:
     ReportOutput &m_output;
     const SectionLabels &m_labels;
     ReportSettings m_settings;
+    PersonNames m_names; // reads its texts when made, as the settings are
     FactWriter m_facts;
     AgeRemarks m_remarks;
     RelativeRegistry m_relatives;

@@ -4,6 +4,9 @@
 #include "BuiltinCustomTexts.h"
 #include "BuiltinTags.h"
 
+#include <bit>
+#include <utility>
+
 namespace telvor {
 
 namespace {
@@ -22,7 +25,11 @@ void registerRows(CustomTextTable &table, std::span<const BuiltinTextRow> rows)
 
 } // namespace
 
-CustomTextTable::CustomTextTable() { m_entries.reserve(InitialCapacity); }
+CustomTextTable::CustomTextTable()
+{
+    m_entries.reserve(InitialCapacity);
+    resetIndex();
+}
 
 CustomTextTable::~CustomTextTable() = default;
 
@@ -32,6 +39,7 @@ PTagInfo CustomTextTable::insertNew(const QString &key)
     entry->TagName = key;
     PTagInfo p = entry.get();
     m_entries.emplace(key, std::move(entry));
+    addToIndex(p);
     return p;
 }
 
@@ -64,22 +72,28 @@ PTagInfo CustomTextTable::SetCustomText(const QString &key, const QString &text,
     return e;
 }
 
-QString CustomTextTable::GetCustomText(const QString &key) const
+QString CustomTextTable::GetCustomText(QStringView key) const
 {
     const TTagInfo *e = find(key);
-    return e ? e->TagText : key;
+    return e ? e->TagText : key.toString();
 }
 
-QString CustomTextTable::GetDefaultCustomText(const QString &key) const
+QString CustomTextTable::GetDefaultCustomText(QStringView key) const
 {
     const TTagInfo *e = find(key);
     return e ? e->DefaultTagText : QString();
 }
 
-bool CustomTextTable::IsCustomTextPrinted(const QString &key) const
+bool CustomTextTable::IsCustomTextPrinted(QStringView key) const
 {
     const TTagInfo *e = find(key);
     return e ? e->TagPrint : true;
+}
+
+TextEntry CustomTextTable::textEntry(QStringView key) const
+{
+    const TTagInfo *e = find(key);
+    return e ? TextEntry{e->TagText, e->TagPrint} : TextEntry{key.toString(), true};
 }
 
 void CustomTextTable::RegisterTags()
@@ -115,6 +129,7 @@ void CustomTextTable::clear()
 {
     m_entries.clear();
     m_entries.reserve(InitialCapacity);
+    resetIndex();
 }
 
 void CustomTextTable::setLanguageRows(std::shared_ptr<const LanguageRows> rows) { m_language = std::move(rows); }
@@ -135,16 +150,62 @@ void CustomTextTable::applyLanguageRows(const LanguageRows &rows)
     }
 }
 
-PTagInfo CustomTextTable::find(const QString &key)
+size_t CustomTextTable::indexHash(QStringView key) noexcept
 {
-    const auto it = m_entries.find(key);
-    return it == m_entries.end() ? nullptr : it->second.get();
+    // FNV-1a over the code units: the keys are short, and this is much cheaper than a keyed hash.
+    size_t hash = 14695981039346656037ULL;
+    for (const QChar c : key) {
+        hash ^= c.unicode();
+        hash *= 1099511628211ULL;
+    }
+    return hash;
 }
 
-const TTagInfo *CustomTextTable::find(const QString &key) const
+void CustomTextTable::resetIndex()
 {
-    const auto it = m_entries.find(key);
-    return it == m_entries.end() ? nullptr : it->second.get();
+    m_index.assign(std::bit_ceil(size_t(2 * InitialCapacity)), IndexSlot{});
+}
+
+void CustomTextTable::addToIndex(TTagInfo *entry)
+{
+    if (2 * m_entries.size() > m_index.size()) {
+        // Grow to keep at most half the places taken, and place every entry anew.
+        std::vector<IndexSlot> old(2 * m_index.size());
+        old.swap(m_index);
+        for (const IndexSlot &slot : old) {
+            if (!slot.entry)
+                continue;
+            const size_t mask = m_index.size() - 1;
+            size_t at = slot.hash & mask;
+            while (m_index[at].entry)
+                at = (at + 1) & mask;
+            m_index[at] = slot;
+        }
+    }
+    const size_t hash = indexHash(entry->TagName);
+    const size_t mask = m_index.size() - 1;
+    size_t at = hash & mask;
+    while (m_index[at].entry)
+        at = (at + 1) & mask;
+    m_index[at] = {hash, entry};
+}
+
+PTagInfo CustomTextTable::find(QStringView key)
+{
+    return const_cast<PTagInfo>(std::as_const(*this).find(key));
+}
+
+const TTagInfo *CustomTextTable::find(QStringView key) const
+{
+    const size_t hash = indexHash(key);
+    const size_t mask = m_index.size() - 1;
+    for (size_t at = hash & mask;; at = (at + 1) & mask) {
+        const IndexSlot &slot = m_index[at];
+        if (!slot.entry)
+            return nullptr;
+        if (slot.hash == hash && slot.entry->TagName == key)
+            return slot.entry;
+    }
 }
 
 QString CustomTextTable::tagDisplayText(const QString &tag)

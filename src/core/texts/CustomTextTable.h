@@ -9,6 +9,7 @@
 
 #include <memory>
 #include <unordered_map>
+#include <vector>
 
 namespace telvor {
 
@@ -37,11 +38,11 @@ public:
     PTagInfo SetCustomText(const QString &key, const QString &text, bool print);
 
     // The text in force; the key itself when unknown.
-    QString GetCustomText(const QString &key) const;
+    QString GetCustomText(QStringView key) const;
     // The built-in text; empty when unknown.
-    QString GetDefaultCustomText(const QString &key) const;
+    QString GetDefaultCustomText(QStringView key) const;
     // The print flag in force; true when unknown.
-    bool IsCustomTextPrinted(const QString &key) const;
+    bool IsCustomTextPrinted(QStringView key) const;
 
     // Registers every built-in tag row and then the date words, in list order, into the table
     // (which keeps what it holds: registering again refreshes defaults and descriptions only).
@@ -65,8 +66,8 @@ public:
     void applyLanguageRows(const LanguageRows &rows);
 
     // The entry of a key, or null.
-    PTagInfo find(const QString &key);
-    const TTagInfo *find(const QString &key) const;
+    PTagInfo find(QStringView key);
+    const TTagInfo *find(QStringView key) const;
     // The entry of a tag met in an input; a tag met for the first time is added with its display
     // text (tagDisplayText), print flag on and description "XXX".
     PTagInfo addTag(const QString &tag);
@@ -92,17 +93,31 @@ public:
     static QString tagDisplayText(const QString &tag);
 
     // TextSource
-    QString customText(const QString &key) const override { return GetCustomText(key); }
-    QString defaultCustomText(const QString &key) const override { return GetDefaultCustomText(key); }
-    bool isCustomTextPrinted(const QString &key) const override { return IsCustomTextPrinted(key); }
+    QString customText(QStringView key) const override { return GetCustomText(key); }
+    QString defaultCustomText(QStringView key) const override { return GetDefaultCustomText(key); }
+    bool isCustomTextPrinted(QStringView key) const override { return IsCustomTextPrinted(key); }
+    TextEntry textEntry(QStringView key) const override;
 
 private:
     struct KeyHash {
         size_t operator()(const QString &key) const noexcept { return qHash(key); }
     };
+    // One place of the lookup index: a key's hash and its entry; no entry marks a free place.
+    struct IndexSlot {
+        size_t hash = 0;
+        TTagInfo *entry = nullptr;
+    };
+    static size_t indexHash(QStringView key) noexcept;
     PTagInfo insertNew(const QString &key);
+    void addToIndex(TTagInfo *entry);
+    void resetIndex();
 
+    // The entries, owned here; their order of visiting stays that of this map.
     std::unordered_map<QString, std::unique_ptr<TTagInfo>, KeyHash> m_entries;
+    // The lookups go through a flat open-addressing index beside the map (a power of two in size,
+    // at most half full): the writers look up texts millions of times per report, and walking the
+    // map's buckets and nodes costs several cache misses each time.
+    std::vector<IndexSlot> m_index;
     std::shared_ptr<const LanguageRows> m_language;
     ReportSettings m_settings;
 };

@@ -195,6 +195,45 @@ TEST_F(BuiltTable, EntriesStayWhereTheyAreWhileTheTableGrows)
     EXPECT_EQ(table.size(), kBuiltinEntries + 5000);
 }
 
+// Every key stays findable while the table grows well past its first size, also by a view into a
+// longer text; after clear() none is, and registering again finds the new entries.
+TEST_F(BuiltTable, EveryKeyIsFoundWhileTheTableGrowsAndNoneAfterClear)
+{
+    std::vector<std::pair<QString, PTagInfo>> added;
+    for (int i = 0; i < 3000; ++i) {
+        const QString key = s("_K") + QString::number(i);
+        added.emplace_back(key, table.addTag(key));
+    }
+    for (const auto &[key, entry] : added) {
+        ASSERT_EQ(table.find(key), entry) << key.toStdString();
+        EXPECT_EQ(entry->TagName, key);
+    }
+    const QString line = s("1 BIRT Y");
+    EXPECT_EQ(table.find(QStringView(line).sliced(2, 4)), table.find(s("BIRT")));
+    EXPECT_EQ(table.textEntry(QStringView(line).sliced(2, 4)).text, s("Birth"));
+    EXPECT_EQ(table.find(QStringView(line).sliced(2, 3)), nullptr); // "BIR"
+
+    table.clear();
+    for (const auto &[key, entry] : added)
+        EXPECT_EQ(table.find(key), nullptr);
+    EXPECT_EQ(table.find(s("BIRT")), nullptr);
+    table.rebuild();
+    ASSERT_NE(table.find(s("BIRT")), nullptr);
+    EXPECT_EQ(table.find(s("BIRT"))->TagText, s("Birth"));
+    EXPECT_EQ(table.find(s("_K7")), nullptr);
+}
+
+// The text and print flag found together answer as the two single lookups do.
+TEST_F(BuiltTable, TextEntryAnswersAsTheSingleLookups)
+{
+    table.SetCustomText(s("OCCU"), s("Trade"), false);
+    for (const char *key : {"OCCU", "BIRT", "~NOSUCH", ""}) {
+        const TextEntry entry = table.textEntry(s(key));
+        EXPECT_EQ(entry.text, table.GetCustomText(s(key))) << key;
+        EXPECT_EQ(entry.printed, table.IsCustomTextPrinted(s(key))) << key;
+    }
+}
+
 TEST_F(BuiltTable, CountsPerInputAndPerLoad)
 {
     // First input.
