@@ -22,7 +22,7 @@ protected:
 
 } // namespace
 
-// The entry writers keep texts they use on every line (labels, placeholders, "with", "known") in
+// The entry writers keep texts they use on every line (labels, name placeholders, "to", "known") in
 // themselves: a text the user changes between two reports shows in the second one.
 TEST_F(PersonEntryTexts, ATextChangedBetweenReportsShowsInTheNextOne)
 {
@@ -33,10 +33,10 @@ TEST_F(PersonEntryTexts, ATextChangedBetweenReportsShowsInTheNextOne)
         const char *after;  // in the second report
     };
     const Case cases[] = {
-        {"BIRT", "Born", "Birth:", "Born:"},
+        {"BIRT", "Born", "Birth: in Leeds", "Born: in Leeds"},
         {"OCCU", "Trade", "Occupation: Weaver", "Trade: Weaver"},
-        {"~NONAME2", "(unknown)", "Ann ???", "Ann (unknown)"},
-        {"~WWITH", "together with", " with ", " together with "},
+        {"~NONAME2", "Nobody", "Ann (???) Smith", "Ann (Nobody) Smith"},
+        {"~WTO", "towards", "Marriage: to wife:", "Marriage: towards wife:"},
         {"~TKNOWN", "happened", "Birth: Confirmed", "Born: happened"},
     };
     load({kCouple});
