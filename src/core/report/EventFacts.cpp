@@ -2,6 +2,7 @@
 #include "TagLists.h"
 
 #include "model/Model.h"
+#include "model/DateFormatting.h"
 
 #include <algorithm>
 
@@ -44,24 +45,12 @@ QString CitedRecordCategory(QChar kind, QStringView link, const Model &model)
     bool ok = false;
     const qint64 handle = CitationHandleOf(link).toLongLong(&ok);
     const Citation *citation = ok ? model.CitationByHandle(handle) : nullptr;
-    qint64 number = citation ? citation->Handle : 0;
+    const qint64 number = citation ? citation->Handle : 0;
     // The cited record's number, padded so that the categories sort by it as text.
-    constexpr int Width = 10;
-    if (number < 0)
-        return kind + QStringLiteral("%1").arg(number, Width, 10, QChar(u'0'));
-    char16_t digits[20];
-    int count = 0;
-    do {
-        digits[count++] = char16_t(u'0' + number % 10);
-        number /= 10;
-    } while (number > 0);
     QString category;
-    category.reserve(1 + std::max(count, Width));
+    category.reserve(1 + 20);
     category += kind;
-    for (int i = count; i < Width; ++i)
-        category += u'0';
-    while (count > 0)
-        category += QChar(digits[--count]);
+    appendDecimal(category, number, 10);
     return category;
 }
 
