@@ -333,6 +333,26 @@ TEST(DocxExport, PackageWithStylesBookmarksLinksTablesAndPageBreaks)
               (QSet<QString>{s("250"), s("4250"), s("500")}));
 }
 
+TEST(WholeReportExport, DropsItsLocationRecordsAndKeepsTheScreens)
+{
+    test::ScratchDir dir;
+    SampleReport report;
+    LocationList &locations = report.output().locations();
+    // The screen's records, more than one chunk of them.
+    for (int i = 0; i < 5000; ++i)
+        report.output().BeginLocation(u'I' + QString::number(i));
+    HtmlWriter writer;
+    ASSERT_TRUE(report.exportTo(writer, dir.path() + s("/report.htm")).written);
+    EXPECT_EQ(locations.size(), 5000);
+    EXPECT_EQ(report.output().CurrentTag(), 4999);
+    EXPECT_EQ(locations.record(4999)->LocID, s("I4999"));
+    EXPECT_EQ(locations.record(5000), nullptr);
+    report.output().BeginLocation(s("I4999"));
+    EXPECT_EQ(locations.size(), 5000);
+    report.output().SetJumpTarget(s("H"));
+    EXPECT_EQ(locations.record(5000)->JumpID, s("H"));
+}
+
 // The work areas the sample hands over: the section writers' items as a reader must show them.
 class LibreOfficeRoundTrip : public testing::TestWithParam<ExportVariant> {};
 
