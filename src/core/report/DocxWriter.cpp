@@ -115,60 +115,34 @@ bool addFile(zip_t *archive, const char *name, const QString &path)
     return true;
 }
 
-// Appends text escaped for XML: in element content "<", ">", "&" and '"' are written as
-// references; in an attribute value tabs and line breaks too, so that they survive as characters.
-void appendXmlEscaped(QString &out, QStringView text, bool attribute)
+// In element content "<", ">", "&" and '"' are written as references; in an attribute value tabs and
+// line breaks too, so that they survive as characters.
+constexpr TextEscapes xmlEscapes(bool attribute)
 {
-    const QChar *data = text.data();
-    const qsizetype size = text.size();
-    qsizetype run = 0;
-    for (qsizetype i = 0; i < size; ++i) {
-        QLatin1StringView reference;
-        switch (data[i].unicode()) {
-        case u'<':
-            reference = QLatin1StringView("&lt;");
-            break;
-        case u'>':
-            reference = QLatin1StringView("&gt;");
-            break;
-        case u'&':
-            reference = QLatin1StringView("&amp;");
-            break;
-        case u'"':
-            reference = QLatin1StringView("&quot;");
-            break;
-        case u'\t':
-            if (attribute)
-                reference = QLatin1StringView("&#9;");
-            break;
-        case u'\n':
-            if (attribute)
-                reference = QLatin1StringView("&#10;");
-            break;
-        case u'\r':
-            if (attribute)
-                reference = QLatin1StringView("&#13;");
-            break;
-        default:
-            break;
-        }
-        if (reference.isEmpty())
-            continue;
-        out.append(data + run, i - run);
-        out += reference;
-        run = i + 1;
+    TextEscapes escapes;
+    escapes.ascii[u'<'] = "&lt;";
+    escapes.ascii[u'>'] = "&gt;";
+    escapes.ascii[u'&'] = "&amp;";
+    escapes.ascii[u'"'] = "&quot;";
+    if (attribute) {
+        escapes.ascii[u'\t'] = "&#9;";
+        escapes.ascii[u'\n'] = "&#10;";
     }
-    out.append(data + run, size - run);
+    return escapes;
 }
 
-// Writes a part's text as UTF-8 to its file and empties it; false when the file cannot be written.
-bool flushPart(QString &text, QFileDevice &file)
+constexpr TextEscapes XmlTextEscapes = xmlEscapes(false);
+constexpr TextEscapes XmlAttributeEscapes = xmlEscapes(true);
+
+// Writes a part's bytes to its file and empties the buffer once it holds enough, or always when
+// final; false when the file cannot be written.
+bool flushPart(ExportBuffer &bytes, QFileDevice &file, bool final)
 {
-    if (text.isEmpty())
+    if (bytes.isEmpty() || (!final && bytes.size() < ExportWriteBytes))
         return true;
-    const QByteArray bytes = text.toUtf8();
-    text.truncate(0); // keeps the capacity for the next section
-    return file.write(bytes) == bytes.size();
+    const qsizetype size = bytes.size();
+    bytes.clear(); // keeps the room for the next sections
+    return file.write(bytes.data(), size) == size;
 }
 
 } // namespace
@@ -207,23 +181,28 @@ bool DocxWriter::openDocument(const QString &path)
         }
     }
 
-    m_xml += QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"");
-    m_xml += W;
-    m_xml += QLatin1StringView("\" xmlns:r=\"");
-    m_xml += R;
-    m_xml += QLatin1StringView("\"><w:body>");
+    m_xml.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"");
+    m_xml.appendUtf8(W);
+    m_xml.append("\" xmlns:r=\"");
+    m_xml.appendUtf8(R);
+    m_xml.append("\"><w:body>");
 
-    m_rels += QLatin1StringView("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><Relationships xmlns=\"");
-    m_rels += PackageRelations;
-    m_rels += QLatin1StringView("\"><Relationship Id=\"rId1\" Type=\"");
-    m_rels += StylesRelation;
-    m_rels += QLatin1StringView("\" Target=\"styles.xml\"/>");
+    m_rels.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><Relationships xmlns=\"");
+    m_rels.appendUtf8(PackageRelations);
+    m_rels.append("\"><Relationship Id=\"rId1\" Type=\"");
+    m_rels.appendUtf8(StylesRelation);
+    m_rels.append("\" Target=\"styles.xml\"/>");
     return flushSection();
 }
 
 bool DocxWriter::flushSection()
 {
-    if (!flushPart(m_xml, *m_document) || !flushPart(m_rels, *m_relations)) {
+    return flushParts(false);
+}
+
+bool DocxWriter::flushParts(bool final)
+{
+    if (!flushPart(m_xml, *m_document, final) || !flushPart(m_rels, *m_relations, final)) {
         m_error = m_document->error() != QFileDevice::NoError ? m_document->errorString() : m_relations->errorString();
         if (m_error.isEmpty())
             m_error = QStringLiteral("cannot write the document");
@@ -238,15 +217,15 @@ bool DocxWriter::closeDocument()
         return false;
     // A table may not end the body.
     if (m_lastBlockIsTable)
-        m_xml += QLatin1StringView("<w:p/>");
-    m_xml += QStringLiteral("<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"/><w:pgMar w:top=\"%3\" w:right=\"%3\" "
-                            "w:bottom=\"%3\" w:left=\"%3\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/>"
-                            "</w:sectPr></w:body></w:document>\n")
-                 .arg(PageWidth)
-                 .arg(PageHeight)
-                 .arg(Margin);
-    m_rels += QLatin1StringView("</Relationships>\n");
-    if (!flushSection() || !m_document->flush() || !m_relations->flush()) {
+        m_xml.append("<w:p/>");
+    m_xml.appendUtf8(QStringLiteral("<w:sectPr><w:pgSz w:w=\"%1\" w:h=\"%2\"/><w:pgMar w:top=\"%3\" w:right=\"%3\" "
+                                    "w:bottom=\"%3\" w:left=\"%3\" w:header=\"567\" w:footer=\"567\" w:gutter=\"0\"/>"
+                                    "</w:sectPr></w:body></w:document>\n")
+                         .arg(PageWidth)
+                         .arg(PageHeight)
+                         .arg(Margin));
+    m_rels.append("</Relationships>\n");
+    if (!flushParts(true) || !m_document->flush() || !m_relations->flush()) {
         if (m_error.isEmpty())
             m_error = m_document->errorString();
         dropTemporaryFiles();
@@ -367,31 +346,30 @@ QByteArray DocxWriter::stylesPart() const
 
 void DocxWriter::beginParagraph(const ParagraphStart &start)
 {
-    m_xml += QLatin1StringView("<w:p><w:pPr><w:pStyle w:val=\"P");
-    AppendNumber(m_xml, qBound(0, start.style, ParagraphStyle::Count - 1));
-    m_xml += QLatin1StringView("\"/>");
+    m_xml.append("<w:p><w:pPr><w:pStyle w:val=\"P");
+    m_xml.appendNumber(qBound(0, start.style, ParagraphStyle::Count - 1));
+    m_xml.append("\"/>");
     if (start.pageBreakBefore)
-        m_xml += QLatin1StringView("<w:pageBreakBefore/>");
+        m_xml.append("<w:pageBreakBefore/>");
     if (start.rule)
-        m_xml += QLatin1StringView(
-            "<w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/></w:pBdr>");
-    m_xml += QLatin1StringView("</w:pPr>");
+        m_xml.append("<w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/></w:pBdr>");
+    m_xml.append("</w:pPr>");
     for (const QString &anchor : start.anchors) {
         const int id = m_nextBookmark++;
-        m_xml += QLatin1StringView("<w:bookmarkStart w:id=\"");
-        AppendNumber(m_xml, id);
-        m_xml += QLatin1StringView("\" w:name=\"");
-        appendXmlEscaped(m_xml, ExportableText(anchor), true);
-        m_xml += QLatin1StringView("\"/><w:bookmarkEnd w:id=\"");
-        AppendNumber(m_xml, id);
-        m_xml += QLatin1StringView("\"/>");
+        m_xml.append("<w:bookmarkStart w:id=\"");
+        m_xml.appendNumber(id);
+        m_xml.append("\" w:name=\"");
+        m_xml.appendText(anchor, XmlAttributeEscapes);
+        m_xml.append("\"/><w:bookmarkEnd w:id=\"");
+        m_xml.appendNumber(id);
+        m_xml.append("\"/>");
     }
     m_lastBlockIsTable = false;
 }
 
 void DocxWriter::endParagraph(bool, bool)
 {
-    m_xml += QLatin1StringView("</w:p>");
+    m_xml.append("</w:p>");
 }
 
 void DocxWriter::writeRunText(const QString &text)
@@ -404,34 +382,34 @@ void DocxWriter::writeRunText(const QString &text)
         if (!end && view[i] != u'\t' && view[i] != u'\n')
             continue;
         if (i > start) {
-            m_xml += QLatin1StringView("<w:t xml:space=\"preserve\">");
-            appendXmlEscaped(m_xml, view.sliced(start, i - start), false);
-            m_xml += QLatin1StringView("</w:t>");
+            m_xml.append("<w:t xml:space=\"preserve\">");
+            m_xml.appendText(view.sliced(start, i - start), XmlTextEscapes);
+            m_xml.append("</w:t>");
         }
         if (!end)
-            m_xml += view[i] == u'\t' ? QLatin1StringView("<w:tab/>") : QLatin1StringView("<w:br/>");
+            m_xml.append(view[i] == u'\t' ? QLatin1StringView("<w:tab/>") : QLatin1StringView("<w:br/>"));
         start = i + 1;
     }
 }
 
-QString DocxWriter::addExternalRelation(const QString &address)
+int DocxWriter::addExternalRelation(const QString &address)
 {
-    const QString id = QStringLiteral("rId") + QString::number(m_nextRelation++);
-    m_rels += QLatin1StringView("<Relationship Id=\"");
-    m_rels += id;
-    m_rels += QLatin1StringView("\" Type=\"");
-    m_rels += HyperlinkRelation;
-    m_rels += QLatin1StringView("\" Target=\"");
-    appendXmlEscaped(m_rels, address, true);
-    m_rels += QLatin1StringView("\" TargetMode=\"External\"/>");
+    const int id = m_nextRelation++;
+    m_rels.append("<Relationship Id=\"rId");
+    m_rels.appendNumber(id);
+    m_rels.append("\" Type=\"");
+    m_rels.appendUtf8(HyperlinkRelation);
+    m_rels.append("\" Target=\"");
+    m_rels.appendText(address, XmlAttributeEscapes);
+    m_rels.append("\" TargetMode=\"External\"/>");
     return id;
 }
 
 void DocxWriter::beginRun(int style)
 {
-    m_xml += QLatin1StringView("<w:r><w:rPr><w:rStyle w:val=\"T");
-    AppendNumber(m_xml, style);
-    m_xml += QLatin1StringView("\"/></w:rPr>");
+    m_xml.append("<w:r><w:rPr><w:rStyle w:val=\"T");
+    m_xml.appendNumber(style);
+    m_xml.append("\"/></w:rPr>");
 }
 
 void DocxWriter::writeText(const WorkAreaItem &item, const Link &link)
@@ -439,24 +417,24 @@ void DocxWriter::writeText(const WorkAreaItem &item, const Link &link)
     bool hyperlink = true;
     switch (link.kind) {
     case Link::Kind::Section:
-        m_xml += QLatin1StringView("<w:hyperlink w:anchor=\"A");
-        AppendNumber(m_xml, link.position);
-        m_xml += QLatin1StringView("\">");
+        m_xml.append("<w:hyperlink w:anchor=\"A");
+        m_xml.appendNumber(link.position);
+        m_xml.append("\">");
         break;
     case Link::Kind::Address: {
         const QString address = ExportFileLinkAddress(item.text);
         hyperlink = !address.isEmpty();
         if (hyperlink) {
-            m_xml += QLatin1StringView("<w:hyperlink r:id=\"");
-            m_xml += addExternalRelation(address);
-            m_xml += QLatin1StringView("\">");
+            m_xml.append("<w:hyperlink r:id=\"rId");
+            m_xml.appendNumber(addExternalRelation(address));
+            m_xml.append("\">");
         }
         break;
     }
     case Link::Kind::EMail:
-        m_xml += QLatin1StringView("<w:hyperlink r:id=\"");
-        m_xml += addExternalRelation(ExportEMailLinkAddress(item.text));
-        m_xml += QLatin1StringView("\">");
+        m_xml.append("<w:hyperlink r:id=\"rId");
+        m_xml.appendNumber(addExternalRelation(ExportEMailLinkAddress(item.text)));
+        m_xml.append("\">");
         break;
     case Link::Kind::None:
         hyperlink = false;
@@ -464,49 +442,48 @@ void DocxWriter::writeText(const WorkAreaItem &item, const Link &link)
     }
     beginRun(item.style);
     writeRunText(item.text);
-    m_xml += QLatin1StringView("</w:r>");
+    m_xml.append("</w:r>");
     if (hyperlink)
-        m_xml += QLatin1StringView("</w:hyperlink>");
+        m_xml.append("</w:hyperlink>");
 }
 
 void DocxWriter::writeTab(const WorkAreaItem &item)
 {
     beginRun(item.style);
-    m_xml += QLatin1StringView("<w:tab/></w:r>");
+    m_xml.append("<w:tab/></w:r>");
 }
 
 void DocxWriter::beginTable(const std::vector<int> &cellPercents)
 {
-    m_xml += QLatin1StringView(
-        "<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"pct\"/><w:tblBorders><w:top w:val=\"nil\"/>"
+    m_xml.append(        "<w:tbl><w:tblPr><w:tblW w:w=\"5000\" w:type=\"pct\"/><w:tblBorders><w:top w:val=\"nil\"/>"
         "<w:left w:val=\"nil\"/><w:bottom w:val=\"nil\"/><w:right w:val=\"nil\"/><w:insideH w:val=\"nil\"/>"
         "<w:insideV w:val=\"nil\"/></w:tblBorders><w:tblLayout w:val=\"fixed\"/><w:tblCellMar>"
         "<w:left w:w=\"0\" w:type=\"dxa\"/><w:right w:w=\"0\" w:type=\"dxa\"/></w:tblCellMar></w:tblPr>"
         "<w:tblGrid>");
     for (const int percent : cellPercents) {
-        m_xml += QLatin1StringView("<w:gridCol w:w=\"");
-        m_xml += QString::number(TextWidth * percent / 100);
-        m_xml += QLatin1StringView("\"/>");
+        m_xml.append("<w:gridCol w:w=\"");
+        m_xml.appendNumber(TextWidth * percent / 100);
+        m_xml.append("\"/>");
     }
-    m_xml += QLatin1StringView("</w:tblGrid><w:tr>");
+    m_xml.append("</w:tblGrid><w:tr>");
 }
 
 void DocxWriter::beginCell(int, int percent)
 {
     // Percent widths are given in fiftieths of a percent.
-    m_xml += QLatin1StringView("<w:tc><w:tcPr><w:tcW w:w=\"");
-    m_xml += QString::number(percent * 50);
-    m_xml += QLatin1StringView("\" w:type=\"pct\"/><w:vAlign w:val=\"center\"/></w:tcPr>");
+    m_xml.append("<w:tc><w:tcPr><w:tcW w:w=\"");
+    m_xml.appendNumber(percent * 50);
+    m_xml.append("\" w:type=\"pct\"/><w:vAlign w:val=\"center\"/></w:tcPr>");
 }
 
 void DocxWriter::endCell()
 {
-    m_xml += QLatin1StringView("</w:tc>");
+    m_xml.append("</w:tc>");
 }
 
 void DocxWriter::endTable()
 {
-    m_xml += QLatin1StringView("</w:tr></w:tbl>");
+    m_xml.append("</w:tr></w:tbl>");
     m_lastBlockIsTable = true;
 }
 

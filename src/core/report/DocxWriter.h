@@ -41,9 +41,12 @@ protected:
     void endTable() override;
 
 private:
+    // Writes the parts' bytes to their files once there are enough of them, or all when final.
+    bool flushParts(bool final);
     void beginRun(int style);
     void writeRunText(const QString &text);
-    QString addExternalRelation(const QString &address);
+    // Adds the relationship of an external link; returns its number ("rId" + number).
+    int addExternalRelation(const QString &address);
     QByteArray stylesPart() const;
     bool pack();
     void dropTemporaryFiles();
@@ -52,9 +55,9 @@ private:
     QString m_error;
     std::unique_ptr<QTemporaryFile> m_document;
     std::unique_ptr<QTemporaryFile> m_relations;
-    // The parts' text of the current section, written out as UTF-8 when the section ends.
-    QString m_xml;
-    QString m_rels;
+    // The parts' bytes not yet written to their files.
+    ExportBuffer m_xml;
+    ExportBuffer m_rels;
     int m_nextBookmark = 0;
     int m_nextRelation = 0;
     bool m_lastBlockIsTable = false;

@@ -4,19 +4,6 @@
 
 namespace telvor {
 
-void AppendNumber(QString &out, qint64 number)
-{
-    char16_t digits[24];
-    int at = 24;
-    quint64 rest = number < 0 ? quint64(0) - quint64(number) : quint64(number);
-    do {
-        digits[--at] = char16_t(u'0' + rest % 10);
-        rest /= 10;
-    } while (rest != 0);
-    if (number < 0)
-        digits[--at] = u'-';
-    out.append(reinterpret_cast<const QChar *>(digits + at), 24 - at);
-}
 
 bool DocumentExportWriter::begin(const QString &path, const ExportDocumentInfo &info)
 {
@@ -193,12 +180,12 @@ bool StreamedExportWriter::openDocument(const QString &path)
     return true;
 }
 
-bool StreamedExportWriter::flushSection()
+bool StreamedExportWriter::writeOut()
 {
     if (!m_out.isEmpty()) {
-        const QByteArray bytes = m_out.toUtf8();
-        m_out.truncate(0); // keeps the capacity for the next section
-        if (m_file.write(bytes) != bytes.size()) {
+        const qsizetype size = m_out.size();
+        m_out.clear(); // keeps the room for the next sections
+        if (m_file.write(m_out.data(), size) != size) {
             m_error = m_file.errorString();
             return false;
         }
@@ -206,9 +193,14 @@ bool StreamedExportWriter::flushSection()
     return true;
 }
 
+bool StreamedExportWriter::flushSection()
+{
+    return m_out.size() < ExportWriteBytes || writeOut();
+}
+
 bool StreamedExportWriter::closeDocument()
 {
-    if (!flushSection() || !m_file.commit()) {
+    if (!writeOut() || !m_file.commit()) {
         if (m_error.isEmpty())
             m_error = m_file.errorString();
         m_file.cancelWriting();

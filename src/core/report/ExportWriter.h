@@ -1,5 +1,6 @@
 #pragma once
 
+#include "ExportBuffer.h"
 #include "OutputTarget.h"
 #include "ReportStyles.h"
 #include "WorkArea.h"
@@ -16,10 +17,6 @@ namespace telvor {
 // Where the section link of an item leads in a saved file: the position of the section its location
 // tag opens (the file's anchor "A" + position), or −1 for an item that opens no section.
 using SectionLinkPositions = std::function<int(LocationTag)>;
-
-// Appends the decimal digits of a number without making a string of them first: the format writers
-// write numbers in every paragraph and link.
-void AppendNumber(QString &out, qint64 number);
 
 struct ExportDocumentInfo {
     QString title;          // the page title (HTML)
@@ -120,8 +117,8 @@ private:
     int m_cell = 0;
 };
 
-// A document writer whose file is one stream of text, written through a QSaveFile: each section is
-// collected in a buffer and written out as UTF-8 when the section ends.
+// A document writer whose file is one stream of text, written through a QSaveFile: the sections are
+// collected in a buffer and written out whenever it holds enough to be worth a write.
 class StreamedExportWriter : public DocumentExportWriter {
 public:
     void cancel() override;
@@ -132,10 +129,12 @@ protected:
     bool closeDocument() override;
     bool flushSection() override;
 
-    // The text of the current section; the writer appends to it.
-    QString m_out;
+    // The bytes not yet written to the file; the writer appends to it.
+    ExportBuffer m_out;
 
 private:
+    bool writeOut();
+
     QSaveFile m_file;
     QString m_error;
 };

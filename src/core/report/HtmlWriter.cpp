@@ -19,46 +19,26 @@ QString colourName(StyleColour colour)
         .arg(colour.blue, 2, 16, QLatin1Char('0'));
 }
 
+constexpr TextEscapes htmlEscapes()
+{
+    TextEscapes escapes;
+    escapes.ascii[u'&'] = "&amp;";
+    escapes.ascii[u'<'] = "&lt;";
+    escapes.ascii[u'>'] = "&gt;";
+    escapes.ascii[u'"'] = "&quot;";
+    escapes.ascii[u'\''] = "&#39;";
+    escapes.ascii[u'\t'] = "<span class=\"tab\">\t</span>";
+    escapes.ascii[u'\n'] = "<br>";
+    return escapes;
+}
+
+constexpr TextEscapes HtmlEscapes = htmlEscapes();
+
 } // namespace
 
-void HtmlWriter::appendEscaped(QString &out, const QString &text)
+void HtmlWriter::appendEscaped(ExportBuffer &out, QStringView text)
 {
-    const QString clean = ExportableText(text);
-    const QChar *data = clean.constData();
-    const qsizetype size = clean.size();
-    qsizetype run = 0; // the start of the characters that stand as they are
-    for (qsizetype i = 0; i < size; ++i) {
-        QLatin1StringView replacement;
-        switch (data[i].unicode()) {
-        case u'&':
-            replacement = QLatin1StringView("&amp;");
-            break;
-        case u'<':
-            replacement = QLatin1StringView("&lt;");
-            break;
-        case u'>':
-            replacement = QLatin1StringView("&gt;");
-            break;
-        case u'"':
-            replacement = QLatin1StringView("&quot;");
-            break;
-        case u'\'':
-            replacement = QLatin1StringView("&#39;");
-            break;
-        case u'\t':
-            replacement = QLatin1StringView("<span class=\"tab\">\t</span>");
-            break;
-        case u'\n':
-            replacement = QLatin1StringView("<br>");
-            break;
-        default:
-            continue;
-        }
-        out.append(data + run, i - run);
-        out += replacement;
-        run = i + 1;
-    }
-    out.append(data + run, size - run);
+    out.appendText(text, HtmlEscapes);
 }
 
 QString HtmlWriter::EMailLinkAddress(const QString &itemText)
@@ -79,9 +59,9 @@ QString HtmlWriter::EMailLinkAddress(const QString &itemText)
     return address;
 }
 
-void HtmlWriter::appendStyleSheet()
+QString HtmlWriter::styleSheet() const
 {
-    m_out += QLatin1StringView("<style>\n"
+    QString sheet = QLatin1StringView("<style>\n"
                                "body { font-family: ") +
              reportFontFamily() +
              QLatin1StringView(", sans-serif; }\n"
@@ -94,44 +74,45 @@ void HtmlWriter::appendStyleSheet()
     const TextStyleSheet &styles = textStyles();
     for (int n = 0; n < TextStyle::Count; ++n) {
         const TextStyleInfo &style = styles[size_t(n)];
-        m_out += QStringLiteral(".t%1 { color: %2; font-size: %3pt; font-weight: %4; text-decoration: %5; }\n")
+        sheet += QStringLiteral(".t%1 { color: %2; font-size: %3pt; font-weight: %4; text-decoration: %5; }\n")
                      .arg(n)
                      .arg(colourName(style.colour))
                      .arg(style.pointSize)
                      .arg(style.bold ? QLatin1StringView("bold") : QLatin1StringView("normal"))
                      .arg(style.underline ? QLatin1StringView("underline") : QLatin1StringView("none"));
         if (style.underlineOnHover)
-            m_out += QStringLiteral("a.t%1:hover { text-decoration: underline; color: %2; }\n")
+            sheet += QStringLiteral("a.t%1:hover { text-decoration: underline; color: %2; }\n")
                          .arg(n)
                          .arg(colourName(StyleColours::Purple));
     }
     const ParagraphStyleSheet &paragraphs = paragraphStyleSheet();
     for (int n = 0; n < ParagraphStyle::Count; ++n) {
         const ParagraphStyleInfo &style = paragraphs[size_t(n)];
-        m_out += QStringLiteral(".p%1 { padding-left: %2px; text-indent: %3px; text-align: %4; }\n")
+        sheet += QStringLiteral(".p%1 { padding-left: %2px; text-indent: %3px; text-align: %4; }\n")
                      .arg(n)
                      .arg(style.leftIndent)
                      .arg(style.firstLineIndent)
                      .arg(style.centred ? QLatin1StringView("center") : QLatin1StringView("left"));
     }
-    m_out += QLatin1StringView("</style>\n");
+    sheet += QLatin1StringView("</style>\n");
+    return sheet;
 }
 
 bool HtmlWriter::openDocument(const QString &path)
 {
     if (!StreamedExportWriter::openDocument(path))
         return false;
-    m_out += QLatin1StringView("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
+    m_out.append("<!DOCTYPE html>\n<html>\n<head>\n<meta charset=\"utf-8\">\n<title>");
     appendEscaped(m_out, info().title);
-    m_out += QLatin1StringView("</title>\n");
-    appendStyleSheet();
-    m_out += QLatin1StringView("</head>\n<body>\n");
+    m_out.append("</title>\n");
+    m_out.appendUtf8(styleSheet());
+    m_out.append("</head>\n<body>\n");
     return flushSection();
 }
 
 bool HtmlWriter::closeDocument()
 {
-    m_out += QLatin1StringView("</body>\n</html>\n");
+    m_out.append("</body>\n</html>\n");
     return StreamedExportWriter::closeDocument();
 }
 
@@ -139,17 +120,17 @@ void HtmlWriter::beginParagraph(const ParagraphStart &start)
 {
     m_rule = start.rule;
     for (const QString &anchor : start.anchors) {
-        m_out += QLatin1StringView("<a id=\"");
+        m_out.append("<a id=\"");
         appendEscaped(m_out, anchor);
-        m_out += QLatin1StringView("\"></a>");
+        m_out.append("\"></a>");
     }
     if (m_rule) {
-        m_out += QLatin1StringView("<hr>\n");
+        m_out.append("<hr>\n");
         return;
     }
-    m_out += QLatin1StringView("<p class=\"p");
-    AppendNumber(m_out, qBound(0, start.style, ParagraphStyle::Count - 1));
-    m_out += QLatin1StringView("\">");
+    m_out.append("<p class=\"p");
+    m_out.appendNumber(qBound(0, start.style, ParagraphStyle::Count - 1));
+    m_out.append("\">");
 }
 
 void HtmlWriter::endParagraph(bool empty, bool)
@@ -158,69 +139,71 @@ void HtmlWriter::endParagraph(bool empty, bool)
         return;
     // An empty paragraph is an empty line, as in the report view.
     if (empty)
-        m_out += QLatin1StringView("<br>");
-    m_out += QLatin1StringView("</p>\n");
+        m_out.append("<br>");
+    m_out.append("</p>\n");
 }
 
 void HtmlWriter::writeText(const WorkAreaItem &item, const Link &link)
 {
     if (link.kind == Link::Kind::None) {
-        m_out += QLatin1StringView("<span class=\"t");
-        AppendNumber(m_out, item.style);
-        m_out += QLatin1StringView("\">");
+        m_out.append("<span class=\"t");
+        m_out.appendNumber(item.style);
+        m_out.append("\">");
         appendEscaped(m_out, item.text);
-        m_out += QLatin1StringView("</span>");
+        m_out.append("</span>");
         return;
     }
-    QString address; // the escaped link address of a file or web link, which may come to nothing
+    QString address; // the link address of a file or web link, which may come to nothing
     if (link.kind == Link::Kind::Address) {
-        const QString target = ExportFileLinkAddress(item.text);
-        if (target.isEmpty()) {
+        address = ExportFileLinkAddress(item.text);
+        if (address.isEmpty()) {
             writeText(item, Link{});
             return;
         }
-        address.reserve(target.size());
-        appendEscaped(address, target);
     }
-    m_out += QLatin1StringView("<a class=\"t");
-    AppendNumber(m_out, item.style);
-    m_out += QLatin1StringView("\" href=\"");
+    m_out.append("<a class=\"t");
+    m_out.appendNumber(item.style);
+    m_out.append("\" href=\"");
     switch (link.kind) {
     case Link::Kind::Section:
-        m_out += QLatin1StringView("#A");
-        AppendNumber(m_out, link.position);
+        m_out.append("#A");
+        m_out.appendNumber(link.position);
         break;
     case Link::Kind::Address:
-        m_out += address;
+        appendEscaped(m_out, address);
         break;
     case Link::Kind::EMail:
-        m_out += EMailLinkAddress(item.text);
+        m_out.appendUtf8(EMailLinkAddress(item.text));
         break;
     case Link::Kind::None:
         break;
     }
-    m_out += QLatin1StringView("\">");
+    m_out.append("\">");
     appendEscaped(m_out, link.kind == Link::Kind::EMail ? MaskedEMailAddress(item.text) : item.text);
-    m_out += QLatin1StringView("</a>");
+    m_out.append("</a>");
 }
 
 void HtmlWriter::writeTab(const WorkAreaItem &item)
 {
-    m_out += QStringLiteral("<span class=\"t%1 tab\">\t</span>").arg(item.style);
+    m_out.append("<span class=\"t");
+    m_out.appendNumber(item.style);
+    m_out.append(" tab\">\t</span>");
 }
 
 void HtmlWriter::beginTable(const std::vector<int> &)
 {
-    m_out += QLatin1StringView("<table class=\"rule\"><tr>");
+    m_out.append("<table class=\"rule\"><tr>");
 }
 
 void HtmlWriter::beginCell(int, int percent)
 {
-    m_out += QStringLiteral("<td style=\"width: %1%\">").arg(percent);
+    m_out.append("<td style=\"width: ");
+    m_out.appendNumber(percent);
+    m_out.append("%\">");
 }
 
-void HtmlWriter::endCell() { m_out += QLatin1StringView("</td>"); }
+void HtmlWriter::endCell() { m_out.append("</td>"); }
 
-void HtmlWriter::endTable() { m_out += QLatin1StringView("</tr></table>\n"); }
+void HtmlWriter::endTable() { m_out.append("</tr></table>\n"); }
 
 } // namespace telvor

@@ -19,7 +19,7 @@ public:
     static QString EMailLinkAddress(const QString &itemText);
     // The text escaped for an element or a quoted attribute; a tab becomes a tab element, a line
     // break <br>.
-    static void appendEscaped(QString &out, const QString &text);
+    static void appendEscaped(ExportBuffer &out, QStringView text);
 
 protected:
     bool openDocument(const QString &path) override;
@@ -34,7 +34,7 @@ protected:
     void endTable() override;
 
 private:
-    void appendStyleSheet();
+    QString styleSheet() const;
     bool m_rule = false;
 };
 

@@ -23,62 +23,42 @@ QString paragraphProperties(const ParagraphStyleInfo &style)
            QString::number(style.leftIndent * TwipsPerPixel);
 }
 
-// A field's instruction text: "\" and quotes would end the argument; neither is in an address, but
-// the instruction is escaped as any text is.
-QString hyperlinkInstruction(const QString &argument)
+// Every character beyond ASCII is written as \uN? (N a signed 16-bit number), surrogates one by one,
+// as RTF readers expect.
+void writeUnicodeEscape(ExportBuffer &out, char16_t unit)
 {
-    QString instruction = QStringLiteral("HYPERLINK \"");
-    instruction += argument;
-    instruction += u'"';
-    QString out;
-    RtfWriter::appendEscaped(out, instruction);
-    return out;
+    out.append("\\u");
+    out.appendNumber(qint16(unit));
+    out.append('?');
+}
+
+constexpr TextEscapes rtfEscapes()
+{
+    TextEscapes escapes;
+    escapes.ascii[u'\\'] = "\\\\";
+    escapes.ascii[u'{'] = "\\{";
+    escapes.ascii[u'}'] = "\\}";
+    escapes.ascii[u'\t'] = "\\tab ";
+    escapes.ascii[u'\n'] = "\\line ";
+    escapes.writeOther = writeUnicodeEscape;
+    return escapes;
+}
+
+constexpr TextEscapes RtfEscapes = rtfEscapes();
+
+// The text escaped, for the header's names.
+QString escaped(const QString &text)
+{
+    ExportBuffer out;
+    RtfWriter::appendEscaped(out, text);
+    return QString::fromLatin1(out.bytes());
 }
 
 } // namespace
 
-void RtfWriter::appendEscaped(QString &out, const QString &text)
+void RtfWriter::appendEscaped(ExportBuffer &out, QStringView text)
 {
-    const QString clean = ExportableText(text);
-    const QChar *data = clean.constData();
-    const qsizetype size = clean.size();
-    qsizetype run = 0; // the start of the characters that stand as they are
-    for (qsizetype i = 0; i < size; ++i) {
-        const char16_t u = data[i].unicode();
-        QLatin1StringView replacement;
-        switch (u) {
-        case u'\\':
-            replacement = QLatin1StringView("\\\\");
-            break;
-        case u'{':
-            replacement = QLatin1StringView("\\{");
-            break;
-        case u'}':
-            replacement = QLatin1StringView("\\}");
-            break;
-        case u'\t':
-            replacement = QLatin1StringView("\\tab ");
-            break;
-        case u'\n':
-            replacement = QLatin1StringView("\\line ");
-            break;
-        default:
-            if (u < 0x80)
-                continue;
-            break;
-        }
-        out.append(data + run, i - run);
-        run = i + 1;
-        if (!replacement.isEmpty()) {
-            out += replacement;
-        } else {
-            // Surrogate pairs are written as two units, as RTF readers expect.
-            out += QLatin1StringView("\\u");
-            AppendNumber(out, qint16(u));
-            out += u'?';
-        }
-    }
-    out.append(data + run, size - run);
+    out.appendText(text, RtfEscapes);
 }
 
 QString RtfWriter::runFormat(int style) const
@@ -104,41 +84,42 @@ void RtfWriter::appendHeader()
             m_colours.push_back(style.colour);
     m_runFormats.clear();
     for (int n = 0; n < TextStyle::Count; ++n)
-        m_runFormats.push_back(runFormat(n));
+        m_runFormats.push_back(runFormat(n).toLatin1());
     m_paragraphFormats.clear();
     m_paragraphStarts.clear();
     const QString plainFont = QLatin1StringView("\\f0\\fs") + QString::number(textStyles()[TextStyle::Normal].pointSize * 2);
     for (const ParagraphStyleInfo &style : paragraphStyleSheet()) {
         m_paragraphFormats.push_back(paragraphProperties(style));
-        m_paragraphStarts.push_back(QLatin1StringView("\\s") + QString::number(ParagraphStyleBase + int(m_paragraphStarts.size())) +
-                                    m_paragraphFormats.back() + plainFont);
+        m_paragraphStarts.push_back((QLatin1StringView("\\s") + QString::number(ParagraphStyleBase + int(m_paragraphStarts.size())) +
+                                     m_paragraphFormats.back() + plainFont)
+                                        .toLatin1());
     }
 
     const int plainSize = textStyles()[TextStyle::Normal].pointSize * 2;
-    m_out += QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 ");
-    appendEscaped(m_out, reportFontFamily());
-    m_out += QLatin1StringView(";}}\n{\\colortbl;");
+    QString header = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 ");
+    header += escaped(reportFontFamily());
+    header += QLatin1StringView(";}}\n{\\colortbl;");
     for (const StyleColour &colour : m_colours)
-        m_out += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(colour.red).arg(colour.green).arg(colour.blue);
-    m_out += QStringLiteral("}\n{\\stylesheet\n{\\s0\\ql\\f0\\fs%1 Normal;}\n").arg(plainSize);
+        header += QStringLiteral("\\red%1\\green%2\\blue%3;").arg(colour.red).arg(colour.green).arg(colour.blue);
+    header += QStringLiteral("}\n{\\stylesheet\n{\\s0\\ql\\f0\\fs%1 Normal;}\n").arg(plainSize);
     for (int n = 0; n < ParagraphStyle::Count; ++n)
-        m_out += QStringLiteral("{\\s%1%2\\sbasedon0\\f0\\fs%3 Paragraph %4;}\n")
+        header += QStringLiteral("{\\s%1%2\\sbasedon0\\f0\\fs%3 Paragraph %4;}\n")
                      .arg(ParagraphStyleBase + n)
                      .arg(m_paragraphFormats[size_t(n)])
                      .arg(plainSize)
                      .arg(n);
     for (int n = 0; n < TextStyle::Count; ++n) {
-        QString name;
-        appendEscaped(name, textStyles()[size_t(n)].name);
+        QString name = escaped(textStyles()[size_t(n)].name);
         if (isMutedStyle(n))
             name += QLatin1StringView(" (muted)");
-        m_out += QLatin1StringView("{\\*") + m_runFormats[size_t(n)] + QLatin1StringView("\\additive ") + name +
-                 QLatin1StringView(";}\n");
+        header += QLatin1StringView("{\\*") + QLatin1StringView(m_runFormats[size_t(n)]) +
+                  QLatin1StringView("\\additive ") + name + QLatin1StringView(";}\n");
     }
-    m_out += QStringLiteral("}\n\\paperw%1\\paperh%2\\margl%3\\margr%3\\margt%3\\margb%3\\headery567\\footery567\n")
+    header += QStringLiteral("}\n\\paperw%1\\paperh%2\\margl%3\\margr%3\\margt%3\\margb%3\\headery567\\footery567\n")
                  .arg(PageWidth)
                  .arg(PageHeight)
                  .arg(Margin);
+    m_out.appendUtf8(header);
 }
 
 bool RtfWriter::openDocument(const QString &path)
@@ -151,36 +132,46 @@ bool RtfWriter::openDocument(const QString &path)
 
 bool RtfWriter::closeDocument()
 {
-    m_out += QLatin1StringView("}\n");
+    m_out.append("}\n");
     return StreamedExportWriter::closeDocument();
 }
 
 void RtfWriter::beginParagraph(const ParagraphStart &start)
 {
     const int style = qBound(0, start.style, ParagraphStyle::Count - 1);
-    m_out += QLatin1StringView("\\pard\\plain");
+    m_out.append("\\pard\\plain");
     if (start.inCell)
-        m_out += QLatin1StringView("\\intbl");
+        m_out.append("\\intbl");
     if (start.rule) {
         // A rule is an empty paragraph with a bottom border, small enough to be a thin line.
-        m_out += QLatin1StringView("\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4");
+        m_out.append("\\brdrb\\brdrs\\brdrw10\\brsp20\\fs4");
     } else {
-        m_out += m_paragraphStarts[size_t(style)];
+        m_out.append(m_paragraphStarts[size_t(style)]);
     }
     if (start.pageBreakBefore)
-        m_out += QLatin1StringView("\\pagebb");
-    m_out += u' ';
+        m_out.append("\\pagebb");
+    m_out.append(' ');
     for (const QString &anchor : start.anchors) {
-        QString name;
-        appendEscaped(name, anchor);
-        m_out += QLatin1StringView("{\\*\\bkmkstart ") + name + QLatin1StringView("}{\\*\\bkmkend ") + name +
-                 QLatin1StringView("}");
+        m_out.append("{\\*\\bkmkstart ");
+        appendEscaped(m_out, anchor);
+        m_out.append("}{\\*\\bkmkend ");
+        appendEscaped(m_out, anchor);
+        m_out.append('}');
     }
 }
 
 void RtfWriter::endParagraph(bool, bool lastInCell)
 {
-    m_out += lastInCell ? QLatin1StringView("\\cell\n") : QLatin1StringView("\\par\n");
+    m_out.append(lastInCell ? QLatin1StringView("\\cell\n") : QLatin1StringView("\\par\n"));
+}
+
+// A field's instruction text: "\" and quotes would end the argument; neither is in an address, but
+// the argument is escaped as any text is.
+void RtfWriter::appendHyperlinkField(const QString &address)
+{
+    m_out.append("{\\field{\\*\\fldinst{HYPERLINK \"");
+    appendEscaped(m_out, address);
+    m_out.append("\"}}{\\fldrslt");
 }
 
 void RtfWriter::writeText(const WorkAreaItem &item, const Link &link)
@@ -188,53 +179,54 @@ void RtfWriter::writeText(const WorkAreaItem &item, const Link &link)
     bool field = true;
     switch (link.kind) {
     case Link::Kind::Section:
-        m_out += QLatin1StringView("{\\field{\\*\\fldinst{HYPERLINK \\\\l \"A");
-        AppendNumber(m_out, link.position);
-        m_out += QLatin1StringView("\"}}{\\fldrslt");
+        m_out.append("{\\field{\\*\\fldinst{HYPERLINK \\\\l \"A");
+        m_out.appendNumber(link.position);
+        m_out.append("\"}}{\\fldrslt");
         break;
     case Link::Kind::Address: {
         const QString address = ExportFileLinkAddress(item.text);
         field = !address.isEmpty();
         if (field)
-            m_out += QLatin1StringView("{\\field{\\*\\fldinst{") + hyperlinkInstruction(address) +
-                     QLatin1StringView("}}{\\fldrslt");
+            appendHyperlinkField(address);
         break;
     }
     case Link::Kind::EMail:
-        m_out += QLatin1StringView("{\\field{\\*\\fldinst{") +
-                 hyperlinkInstruction(ExportEMailLinkAddress(item.text)) + QLatin1StringView("}}{\\fldrslt");
+        appendHyperlinkField(ExportEMailLinkAddress(item.text));
         break;
     case Link::Kind::None:
         field = false;
         break;
     }
-    m_out += u'{';
-    m_out += m_runFormats[item.style];
-    m_out += u' ';
+    m_out.append('{');
+    m_out.append(m_runFormats[size_t(item.style)]);
+    m_out.append(' ');
     appendEscaped(m_out, item.text);
-    m_out += u'}';
+    m_out.append('}');
     if (field)
-        m_out += QLatin1StringView("}}");
+        m_out.append("}}");
 }
 
 void RtfWriter::writeTab(const WorkAreaItem &item)
 {
-    m_out += u'{';
-    m_out += m_runFormats[item.style];
-    m_out += QLatin1StringView("\\tab}");
+    m_out.append('{');
+    m_out.append(m_runFormats[size_t(item.style)]);
+    m_out.append("\\tab}");
 }
 
 void RtfWriter::beginTable(const std::vector<int> &cellPercents)
 {
-    m_out += QLatin1StringView("\\trowd\\trgaph0\\trleft0\\trftsWidth2\\trwWidth5000");
+    m_out.append("\\trowd\\trgaph0\\trleft0\\trftsWidth2\\trwWidth5000");
     int right = 0;
     int percentSoFar = 0;
     for (const int percent : cellPercents) {
         percentSoFar += percent;
         right = TextWidth * percentSoFar / 100;
-        m_out += QStringLiteral("\\clvertalc\\clftsWidth2\\clwWidth%1\\cellx%2").arg(percent * 50).arg(right);
+        m_out.append("\\clvertalc\\clftsWidth2\\clwWidth");
+        m_out.appendNumber(percent * 50);
+        m_out.append("\\cellx");
+        m_out.appendNumber(right);
     }
-    m_out += u'\n';
+    m_out.append('\n');
 }
 
 // A cell's paragraphs carry \intbl and the last one ends with \cell: nothing more to write.
@@ -244,7 +236,7 @@ void RtfWriter::endCell() {}
 
 void RtfWriter::endTable()
 {
-    m_out += QLatin1StringView("\\row\n");
+    m_out.append("\\row\n");
 }
 
 } // namespace telvor

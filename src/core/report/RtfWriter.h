@@ -19,7 +19,7 @@ public:
 
     // The text with "\", "{" and "}" escaped, every character beyond ASCII as \uN? (N a signed 16-bit
     // number), a tab as \tab and a line break as \line.
-    static void appendEscaped(QString &out, const QString &text);
+    static void appendEscaped(ExportBuffer &out, QStringView text);
 
 protected:
     bool openDocument(const QString &path) override;
@@ -37,11 +37,12 @@ private:
     void appendHeader();
     // The formatting of a text style: its character style and its font, size, bold, underline and colour.
     QString runFormat(int style) const;
+    void appendHyperlinkField(const QString &address);
 
-    std::vector<StyleColour> m_colours; // the colour table, 1-based in the file
-    std::vector<QString> m_runFormats;  // per text style
+    std::vector<StyleColour> m_colours;   // the colour table, 1-based in the file
+    std::vector<QByteArray> m_runFormats; // per text style
     std::vector<QString> m_paragraphFormats;
-    std::vector<QString> m_paragraphStarts; // per paragraph style: its style number, properties and font
+    std::vector<QByteArray> m_paragraphStarts; // per paragraph style: its style number, properties and font
 };
 
 } // namespace telvor

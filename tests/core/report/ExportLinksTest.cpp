@@ -1,3 +1,4 @@
+#include "report/ExportBuffer.h"
 #include "report/ExportLinks.h"
 #include "report/ExportVariants.h"
 #include "report/HtmlWriter.h"
@@ -82,15 +83,66 @@ TEST(ExportText, DropsWhatReadersRefuse)
     EXPECT_EQ(ExportableText(raw), s("ab\n\uFFFD\uFFFD😀"));
 }
 
+QString htmlEscaped(const QString &text)
+{
+    ExportBuffer out;
+    HtmlWriter::appendEscaped(out, text);
+    return QString::fromUtf8(out.bytes());
+}
+
+QString rtfEscaped(const QString &text)
+{
+    ExportBuffer out;
+    RtfWriter::appendEscaped(out, text);
+    return QString::fromUtf8(out.bytes());
+}
+
 TEST(ExportText, EscapedForEachFormat)
 {
-    QString html;
-    HtmlWriter::appendEscaped(html, s("<a href='x'>&\"\t\n"));
-    EXPECT_EQ(html, s("&lt;a href=&#39;x&#39;&gt;&amp;&quot;<span class=\"tab\">\t</span><br>"));
+    EXPECT_EQ(htmlEscaped(s("<a href='x'>&\"\t\n Æ€😀")),
+              s("&lt;a href=&#39;x&#39;&gt;&amp;&quot;<span class=\"tab\">\t</span><br> Æ€😀"));
+    EXPECT_EQ(rtfEscaped(s("{\\field} Æ€😀\t\n")),
+              s("\\{\\\\field\\} \\u198?\\u8364?\\u-10179?\\u-8704?\\tab \\line "));
+}
 
-    QString rtf;
-    RtfWriter::appendEscaped(rtf, s("{\\field} Æ€😀\t\n"));
-    EXPECT_EQ(rtf, s("\\{\\\\field\\} \\u198?\\u8364?\\u-10179?\\u-8704?\\tab \\line "));
+// Escaping cleans the text as it goes: what it writes is the escaped cleaned text, wherever in the text
+// (first, last, between escapes) the characters readers refuse stand.
+TEST(ExportText, EscapingCleansAsItGoes)
+{
+    const auto text = [](std::initializer_list<char16_t> units) {
+        return QString(reinterpret_cast<const QChar *>(units.begin()), qsizetype(units.size()));
+    };
+    struct Case {
+        QString raw;
+        const char *html;
+        const char *rtf;
+    };
+    const Case cases[] = {
+        {text({u'a', 0x01, 0x1F, u'b', u'\r', u'<'}), "ab<br>&lt;", "ab\\line <"},
+        {text({0xD800, u'x', 0xDC00, 0xFFFE, 0xFFFF}), "\uFFFDx\uFFFD\uFFFD\uFFFD",
+         "\\u-3?x\\u-3?\\u-3?\\u-3?"},
+        {text({0xD83D, 0xDE00, u'&', 0xD83D}), "😀&amp;\uFFFD", "\\u-10179?\\u-8704?&\\u-3?"},
+        {text({u'\r', u'\r', 0x7F, 0x00}), "<br><br>\x7F", "\\line \\line \x7F"},
+        {text({0x00E9, 0x0800, 0xFFFD}), "é\u0800\uFFFD", "\\u233?\\u2048?\\u-3?"},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(htmlEscaped(c.raw), s(c.html)) << c.html;
+        EXPECT_EQ(rtfEscaped(c.raw), s(c.rtf)) << c.rtf;
+        EXPECT_EQ(htmlEscaped(c.raw), htmlEscaped(ExportableText(c.raw)));
+        EXPECT_EQ(rtfEscaped(c.raw), rtfEscaped(ExportableText(c.raw)));
+    }
+}
+
+// Long texts and long escapes grow the buffer in the middle of a text.
+TEST(ExportText, EscapedTextOfAnyLength)
+{
+    QString text;
+    for (int i = 0; i < 5000; ++i)
+        text += s("\t€😀");
+    const QString html = htmlEscaped(text);
+    EXPECT_EQ(html.count(s("<span class=\"tab\">\t</span>€😀")), 5000);
+    EXPECT_EQ(html.size(), 5000 * (QString(s("<span class=\"tab\">\t</span>€😀")).size()));
+    EXPECT_EQ(rtfEscaped(text).count(s("\\tab \\u8364?\\u-10179?\\u-8704?")), 5000);
 }
 
 TEST(ExportVariants, NamesAndTitles)
