@@ -7,7 +7,7 @@ packages=(
   clang libclang-rt-dev
   qt6-base-dev qt6-base-dev-tools
   libgtest-dev libgmock-dev libbenchmark-dev
-  libicu-dev libzip-dev
+  libicu-dev libzip-dev zlib1g-dev
   time ccache
   tidy libreoffice-writer-nogui  # real readers of the saved reports in the export tests
 )

@@ -110,7 +110,7 @@ bool addFile(zip_t *archive, const char *name, const QString &path)
         zip_source_free(source);
         return false;
     }
-    // The document part is large and plain: the fastest compression packs it well enough.
+    // Plain markup: the fastest compression packs it well enough.
     zip_set_file_compression(archive, zip_uint64_t(index), ZIP_CM_DEFLATE, 1);
     return true;
 }
@@ -138,7 +138,7 @@ constexpr TextEscapes XmlAttributeEscapes = xmlEscapes(true);
 // final; false when the file cannot be written.
 bool flushPart(ExportBuffer &bytes, QFileDevice &file, bool final)
 {
-    if (bytes.isEmpty() || (!final && bytes.size() < ExportWriteBytes))
+    if (!bytes.due(final))
         return true;
     const qsizetype size = bytes.size();
     bytes.clear(); // keeps the room for the next sections
@@ -155,7 +155,7 @@ void DocxWriter::dropTemporaryFiles()
 {
     m_xml.clear();
     m_rels.clear();
-    m_document.reset();
+    m_document.close();
     m_relations.reset();
 }
 
@@ -171,14 +171,16 @@ bool DocxWriter::openDocument(const QString &path)
         m_error = QStringLiteral("is a folder");
         return false;
     }
-    m_document = std::make_unique<QTemporaryFile>(temporaryTemplate(path, "document"));
+    if (!m_document.open(temporaryTemplate(path, "document"))) {
+        m_error = m_document.errorString();
+        dropTemporaryFiles();
+        return false;
+    }
     m_relations = std::make_unique<QTemporaryFile>(temporaryTemplate(path, "relations"));
-    for (QTemporaryFile *file : {m_document.get(), m_relations.get()}) {
-        if (!file->open()) {
-            m_error = file->errorString();
-            dropTemporaryFiles();
-            return false;
-        }
+    if (!m_relations->open()) {
+        m_error = m_relations->errorString();
+        dropTemporaryFiles();
+        return false;
     }
 
     m_xml.append("<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?><w:document xmlns:w=\"");
@@ -202,8 +204,14 @@ bool DocxWriter::flushSection()
 
 bool DocxWriter::flushParts(bool final)
 {
-    if (!flushPart(m_xml, *m_document, final) || !flushPart(m_rels, *m_relations, final)) {
-        m_error = m_document->error() != QFileDevice::NoError ? m_document->errorString() : m_relations->errorString();
+    if (!flushDocument(final)) {
+        m_error = m_document.errorString();
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("cannot write the document");
+        return false;
+    }
+    if (!flushPart(m_rels, *m_relations, final)) {
+        m_error = m_relations->errorString();
         if (m_error.isEmpty())
             m_error = QStringLiteral("cannot write the document");
         return false;
@@ -211,9 +219,18 @@ bool DocxWriter::flushParts(bool final)
     return true;
 }
 
+bool DocxWriter::flushDocument(bool final)
+{
+    if (!m_xml.due(final))
+        return true;
+    const qsizetype size = m_xml.size();
+    m_xml.clear(); // keeps the room for the next sections
+    return m_document.write(m_xml.data(), size);
+}
+
 bool DocxWriter::closeDocument()
 {
-    if (!m_document)
+    if (!m_relations)
         return false;
     // A table may not end the body.
     if (m_lastBlockIsTable)
@@ -225,9 +242,9 @@ bool DocxWriter::closeDocument()
                          .arg(PageHeight)
                          .arg(Margin));
     m_rels.append("</Relationships>\n");
-    if (!flushParts(true) || !m_document->flush() || !m_relations->flush()) {
+    if (!flushParts(true) || !m_document.finish() || !m_relations->flush()) {
         if (m_error.isEmpty())
-            m_error = m_document->errorString();
+            m_error = !m_document.errorString().isEmpty() ? m_document.errorString() : m_relations->errorString();
         dropTemporaryFiles();
         return false;
     }
@@ -254,7 +271,7 @@ bool DocxWriter::pack()
                        addBuffer(archive, "_rels/.rels", packageRelations) &&
                        addBuffer(archive, "word/styles.xml", styles) &&
                        addFile(archive, "word/_rels/document.xml.rels", m_relations->fileName()) &&
-                       addFile(archive, "word/document.xml", m_document->fileName());
+                       m_document.addTo(archive, "word/document.xml");
     // libzip writes the archive under a temporary name and renames it when complete.
     if (!added || zip_close(archive) != 0) {
         m_error = zipError(archive);

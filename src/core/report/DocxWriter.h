@@ -1,5 +1,6 @@
 #pragma once
 
+#include "DeflatedPart.h"
 #include "ExportWriter.h"
 
 #include <QTemporaryFile>
@@ -15,9 +16,9 @@ namespace telvor {
 // a paragraph's bottom border; tables as borderless one-row tables with widths in percent.
 //
 // The document part is written by hand (its markup is fixed and only texts need escaping) and
-// streamed into a temporary file beside the target as the sections come, and so are the hyperlinks'
-// relationships; commit() packs them with libzip into a file that takes the
-// target's name only when complete.
+// compressed into a temporary file beside the target as the sections come; the hyperlinks'
+// relationships are streamed into another. commit() packs them with libzip into a file that takes
+// the target's name only when complete.
 class DocxWriter final : public DocumentExportWriter {
 public:
     DocxWriter();
@@ -43,6 +44,7 @@ protected:
 private:
     // Writes the parts' bytes to their files once there are enough of them, or all when final.
     bool flushParts(bool final);
+    bool flushDocument(bool final);
     void beginRun(int style);
     void writeRunText(const QString &text);
     // Adds the relationship of an external link; returns its number ("rId" + number).
@@ -53,7 +55,7 @@ private:
 
     QString m_path;
     QString m_error;
-    std::unique_ptr<QTemporaryFile> m_document;
+    DeflatedPart m_document;
     std::unique_ptr<QTemporaryFile> m_relations;
     // The parts' bytes not yet written to their files.
     ExportBuffer m_xml;

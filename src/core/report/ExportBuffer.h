@@ -46,6 +46,8 @@ public:
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
     void clear() { m_size = 0; }
+    // Whether the bytes are to be handed on: enough of them, or any at the end.
+    bool due(bool final) const { return final ? m_size > 0 : m_size >= ExportWriteBytes; }
     // The bytes as text, for the small parts a writer builds on the side.
     QByteArray bytes() const { return QByteArray(data(), m_size); }
 

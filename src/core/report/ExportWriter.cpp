@@ -195,7 +195,7 @@ bool StreamedExportWriter::writeOut()
 
 bool StreamedExportWriter::flushSection()
 {
-    return m_out.size() < ExportWriteBytes || writeOut();
+    return !m_out.due(false) || writeOut();
 }
 
 bool StreamedExportWriter::closeDocument()
