@@ -33,11 +33,11 @@ constexpr qsizetype MaxBytesPerUnit = 3;
 
 } // namespace
 
-char *ExportBuffer::room(qsizetype more)
+char *ExportBuffer::grow(qsizetype more)
 {
-    if (m_size + more > m_bytes.size())
-        m_bytes.resize(qMax(m_size + more, 2 * m_bytes.size()));
-    return m_bytes.data() + m_size;
+    m_bytes.resize(qMax(m_size + more, 2 * m_bytes.size()));
+    m_data = m_bytes.data();
+    return m_data + m_size;
 }
 
 void ExportBuffer::append(QLatin1StringView ascii)
@@ -73,7 +73,7 @@ void ExportBuffer::appendUtf8(QStringView text)
             c = QChar::ReplacementCharacter;
         out = encodeUtf8(out, c);
     }
-    m_size = out - m_bytes.data();
+    m_size = out - m_data;
 }
 
 void ExportBuffer::appendText(QStringView text, const TextEscapes &escapes)
@@ -83,7 +83,7 @@ void ExportBuffer::appendText(QStringView text, const TextEscapes &escapes)
     char *out = room(size * MaxBytesPerUnit);
     // Makes room for an escape and the rest of the text after it; the buffer may move.
     const auto roomFor = [this, &out, size](qsizetype escapeLength, qsizetype at) {
-        m_size = out - m_bytes.data();
+        m_size = out - m_data;
         out = room(escapeLength + (size - at) * MaxBytesPerUnit);
     };
     for (qsizetype i = 0; i < size; ++i) {
@@ -112,7 +112,7 @@ void ExportBuffer::appendText(QStringView text, const TextEscapes &escapes)
         else if (QChar::isSurrogate(c) || c == 0xFFFE || c == 0xFFFF)
             c = QChar::ReplacementCharacter;
         if (escapes.writeOther) {
-            m_size = out - m_bytes.data();
+            m_size = out - m_data;
             escapes.writeOther(*this, c);
             if (low)
                 escapes.writeOther(*this, low);
@@ -121,7 +121,7 @@ void ExportBuffer::appendText(QStringView text, const TextEscapes &escapes)
         }
         out = encodeUtf8(out, low ? QChar::surrogateToUcs4(c, low) : char32_t(c));
     }
-    m_size = out - m_bytes.data();
+    m_size = out - m_data;
 }
 
 } // namespace telvor

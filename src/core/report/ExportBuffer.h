@@ -26,6 +26,10 @@ struct TextEscapes {
 // converted. The writer hands the bytes on (to its file) and clears the buffer, which keeps its room.
 class ExportBuffer {
 public:
+    ExportBuffer() = default;
+    ExportBuffer(const ExportBuffer &) = delete;
+    ExportBuffer &operator=(const ExportBuffer &) = delete;
+
     void append(QLatin1StringView ascii);
     template <qsizetype N>
     void append(const char (&ascii)[N])
@@ -42,7 +46,7 @@ public:
     // U+FFFE and U+FFFF become U+FFFD (ExportableText), and then each character is written as escapes says.
     void appendText(QStringView text, const TextEscapes &escapes);
 
-    const char *data() const { return m_bytes.constData(); }
+    const char *data() const { return m_data; }
     qsizetype size() const { return m_size; }
     bool isEmpty() const { return m_size == 0; }
     void clear() { m_size = 0; }
@@ -53,9 +57,11 @@ public:
 
 private:
     // Room for more bytes after the used ones.
-    char *room(qsizetype more);
+    char *room(qsizetype more) { return m_size + more <= m_bytes.size() ? m_data + m_size : grow(more); }
+    char *grow(qsizetype more);
 
     QByteArray m_bytes; // its size is the room; m_size of it is used
+    char *m_data = nullptr; // the bytes of m_bytes, which is never shared
     qsizetype m_size = 0;
 };
 
