@@ -1,6 +1,5 @@
 #include "WholeReport.h"
 
-#include "ExportPipeline.h"
 #include "ItemTargets.h"
 #include "ReportOutput.h"
 #include "SectionList.h"
@@ -54,31 +53,25 @@ ExportResult ExportWholeReport(ReportOutput &output, const SectionList &sections
 {
     ExportResult result;
     const LocationList &locations = output.locations();
-    ExportPipeline pipeline(writer, [&locations, &sections](LocationTag tag) {
+    info.sectionLinks = [&locations, &sections](LocationTag tag) {
         const TLocJump *record = locations.record(tag);
         if (!record || record->JumpID.isEmpty())
             return -1;
         return sections.SectionIndexOf(record->JumpID);
-    });
-    info.sectionLinks = pipeline.writerLinks();
+    };
     if (!writer.begin(path, info)) {
         result.error = writer.errorString();
         return result;
     }
-    pipeline.start();
     bool failed = false;
     const bool complete = WriteWholeReport(
         output, sections, writer.target(), writeSection,
-        [&pipeline, &failed](const WorkArea &area) {
-            failed = !pipeline.hand(area);
+        [&writer, &failed](const WorkArea &area) {
+            failed = !writer.write(area);
             return !failed;
         },
         keepGoing);
-    // Every part handed over is written (or dropped after a failure) before the file is completed
-    // or dropped.
-    if (!pipeline.finish())
-        failed = true;
-    if (!complete || failed) {
+    if (!complete) {
         result.error = failed ? writer.errorString() : QString();
         result.stopped = !failed;
         writer.cancel();

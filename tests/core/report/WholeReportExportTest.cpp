@@ -97,7 +97,7 @@ private:
     SectionList m_sections;
 };
 
-TEST(ExportPipeline, EveryLinkLeadsToItsSectionAcrossParts)
+TEST(WholeReportExport, EveryLinkLeadsToItsSectionAcrossParts)
 {
     LinkedSections report;
     RecordingWriter writer;
@@ -112,7 +112,7 @@ TEST(ExportPipeline, EveryLinkLeadsToItsSectionAcrossParts)
     EXPECT_EQ(wrong, 0);
 }
 
-TEST(ExportPipeline, AFailedWriteStopsTheReportAndDropsTheFile)
+TEST(WholeReportExport, AFailedWriteStopsTheReportAndDropsTheFile)
 {
     LinkedSections report;
     RecordingWriter writer(1);
