@@ -438,10 +438,17 @@ void ReportSectionBuilder::SelectUnconnected(QStringView code, bool headerPendin
         QCollatorSortKey key;
     };
     std::vector<Unplaced> people;
+    // A sort key for everyone left is a long step in a large report: window events and Stop are
+    // let in as it goes.
+    int looked = 0;
     m_model.PersonTree.ForEach([&](const QString &, Indi *person) {
+        if (m_stopped || (++looked % PeoplePerCheck == 0 && !keepGoing()))
+            return;
         if (person->ToDo && inputChecked(*person))
             people.push_back({person, m_order.sortKey(m_names.PersonSortText(*person))});
     });
+    if (m_stopped)
+        return;
     std::stable_sort(people.begin(), people.end(),
                      [](const Unplaced &a, const Unplaced &b) { return a.key.compare(b.key) < 0; });
     if (!people.empty()) {
@@ -452,7 +459,10 @@ void ReportSectionBuilder::SelectUnconnected(QStringView code, bool headerPendin
         }
         m_section = AddReportSection(2, SectionType::Unconnected, nullptr, nullptr);
         m_lastLine = nullptr;
+        int added = 0;
         for (const Unplaced &unplaced : people) {
+            if (++added % PeoplePerCheck == 0 && !keepGoing())
+                return;
             ReportIndiRec *line = AddReportLine(unplaced.person, 1, LineRole::Descendant, 0);
             for (TIndiFam *link = unplaced.person->FamS; link; link = link->NextFamLink) {
                 link->LinkToFam->ToDo = false;

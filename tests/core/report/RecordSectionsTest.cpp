@@ -203,6 +203,34 @@ TEST_F(RecordSectionsTest, IndexNamesSortIgnoringCaseInPlacingOrderWhenEqual)
     }
 }
 
+// A surname with thousands of people is sorted in pieces between window events: the pieces must give
+// the order one sort gives. Given names alternate in case, so an order that did not ignore case would
+// put every "G" apart from every "g".
+TEST_F(RecordSectionsTest, ALargeSurnameSortsInPiecesAsOneSortWould)
+{
+    constexpr int People = 5000;
+    QByteArray input = "0 HEAD\n1 CHAR UTF-8\n";
+    QStringList expected;
+    for (int i = 0; i < People; ++i) {
+        // Made in a scrambled order; shown in the order of their numbers.
+        const int number = (i * 2003) % People;
+        const QString given = (number % 2 ? s("G") : s("g")) + QString::number(number).rightJustified(4, u'0');
+        input += "0 @I" + QByteArray::number(i) + "@ INDI\n1 NAME " + given.toUtf8() + " /Yew/\n";
+    }
+    for (int number = 0; number < People; ++number)
+        expected << (number % 2 ? s("G") : s("g")) + QString::number(number).rightJustified(4, u'0');
+    load({input + "0 TRLR\n"});
+    const QStringList lines = report({}, true);
+    const QStringList entries = linesAfter(lines, s("Yew"), Headings);
+    QStringList order;
+    for (const QString &entry : entries) {
+        const QString name = entry.trimmed().section(s(" Yew"), 0, 0);
+        if (!name.isEmpty())
+            order << name;
+    }
+    EXPECT_EQ(order, expected);
+}
+
 // A person placed twice keeps one index line when another person of his name, or of his name but for
 // case, is placed between his two places.
 TEST_F(RecordSectionsTest, ANamesakeBetweenTwoPlacesKeepsEachPersonOnOneIndexLine)
