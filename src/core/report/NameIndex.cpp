@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "model/Names.h"
+#include "model/SortInPieces.h"
 
 #include <QCollator>
 #include <QHash>
@@ -34,42 +35,6 @@ void keepPeopleTogether(const NameIndexDataRec &entry, const std::vector<QString
         *begin++ = key.second;
 }
 
-// A stable sort of order by before, made of short runs and merges that call progress every few
-// thousand elements: a common surname of a large file has hundreds of thousands of references, and
-// comparing names through the collator makes one sort of them a long wait for the window.
-template<typename Before>
-void stableSortInPieces(std::vector<qsizetype> &order, Before before, const std::function<void()> &progress)
-{
-    constexpr size_t Run = 2048;
-    const size_t count = order.size();
-    for (size_t at = 0; at < count; at += Run) {
-        std::stable_sort(order.begin() + qsizetype(at), order.begin() + qsizetype(std::min(count, at + Run)), before);
-        if (progress)
-            progress();
-    }
-    if (count <= Run)
-        return;
-    std::vector<qsizetype> merged(count);
-    size_t step = 0;
-    for (size_t width = Run; width < count; width *= 2) {
-        for (size_t left = 0; left < count; left += 2 * width) {
-            const size_t middle = std::min(count, left + width);
-            const size_t right = std::min(count, left + 2 * width);
-            size_t a = left, b = middle, out = left;
-            while (a < middle || b < right) {
-                // Equal names keep their order: the left run's first.
-                if (b == right || (a < middle && !before(order[b], order[a])))
-                    merged[out++] = order[a++];
-                else
-                    merged[out++] = order[b++];
-                if (progress && ++step % Run == 0)
-                    progress();
-            }
-        }
-        order.swap(merged);
-    }
-}
-
 // By the name shown, then in the order the references were made. The names are compared as the
 // collator compares two names: its sort keys do not always order them alike (without a language
 // they ignore the case the collator is told to ignore). shown and order are the caller's, so that
@@ -90,9 +55,16 @@ void sortReferences(NameIndexDataRec &entry, const PersonNames &names, const QCo
         if (progress && (i + 1) % 2048 == 0)
             progress();
     }
-    stableSortInPieces(
-        order, [&](qsizetype a, qsizetype b) { return collator.compare(shown[size_t(a)], shown[size_t(b)]) < 0; },
-        progress);
+    // A common surname of a large file has hundreds of thousands of references, each comparison
+    // going through the collator.
+    StableSortInPieces(
+        order.begin(), order.end(),
+        [&](qsizetype a, qsizetype b) { return collator.compare(shown[size_t(a)], shown[size_t(b)]) < 0; }, 2048,
+        [&progress] {
+            if (progress)
+                progress();
+            return true;
+        });
     // Among names the collator holds equal (KINCARDINE, Kincardine) a person's references with the same
     // name stay together, after his first one, so that his appearances are one line of the index.
     for (size_t start = 0; start < order.size();) {

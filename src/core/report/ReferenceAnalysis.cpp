@@ -2,6 +2,7 @@
 
 #include "model/Model.h"
 #include "model/Places.h"
+#include "model/SortInPieces.h"
 #include "texts/TextSource.h"
 #include "texts/TextUtils.h"
 
@@ -502,25 +503,14 @@ private:
             }
             // A source cited by most of a large file has millions of references: sorted in runs,
             // then merged, with window events and Stop let in between.
-            const auto before = [](const auto &a, const auto &b) { return a.first < b.first; };
-            constexpr size_t Run = 16384;
-            for (size_t at = 0; at < keys.size(); at += Run) {
-                std::stable_sort(keys.begin() + qsizetype(at), keys.begin() + qsizetype(std::min(keys.size(), at + Run)), before);
+            const auto keepGoing = [this] {
                 if (m_settings.progress)
                     m_settings.progress();
-                if (!running())
-                    return;
-            }
-            for (size_t width = Run; width < keys.size(); width *= 2) {
-                for (size_t at = 0; at + width < keys.size(); at += 2 * width) {
-                    std::inplace_merge(keys.begin() + qsizetype(at), keys.begin() + qsizetype(at + width),
-                                       keys.begin() + qsizetype(std::min(keys.size(), at + 2 * width)), before);
-                    if (m_settings.progress)
-                        m_settings.progress();
-                    if (!running())
-                        return;
-                }
-            }
+                return running();
+            };
+            if (!StableSortInPieces(keys.begin(), keys.end(), [](const auto &a, const auto &b) { return a.first < b.first; },
+                                    16384, keepGoing))
+                return;
             EventRef *head = nullptr;
             for (auto it = keys.rbegin(); it != keys.rend(); ++it) {
                 it->second->NextEventRef = head;
