@@ -199,12 +199,10 @@ void BM_ReportExport(benchmark::State &state)
         const std::unique_ptr<ExportWriter> writer = CreateExportWriter(variant);
         ExportDocumentInfo info;
         info.title = HtmlPageTitle(load.driver().texts(), MainPeopleText(load.driver().model(), load.driver().texts()));
-        ReportWriter sections = assembly.writer();
         QElapsedTimer timer;
         timer.start();
-        const ExportResult result =
-            ExportWholeReport(assembly.output(), assembly.outline().sections(),
-                              [&sections](const QString &id) { sections.WriteSection(id); }, *writer, out, info);
+        const ExportResult result = ExportWholeReport(
+            assembly.outline().sections(), [&assembly] { return assembly.threadWriterSet(); }, *writer, out, info);
         exportSeconds = timer.nsecsElapsed() / 1e9;
         if (!result.written) {
             state.SkipWithError("the export failed");

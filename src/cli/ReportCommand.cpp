@@ -13,6 +13,7 @@
 #include "report/MainPeople.h"
 #include "report/WholeReport.h"
 #include "report/SectionLabels.h"
+#include "report/SectionPieces.h"
 
 #include <QDate>
 #include <QFileInfo>
@@ -142,55 +143,52 @@ private:
     CommandLineFamilies m_steps;
 };
 
-// The find buffer's text as lines: every paragraph one line, LF ends each line. The text is encoded
-// straight into one buffer that goes to the file a megabyte at a time: a report has a section per
-// person, and a conversion and a write of its own for each would cost more than the writing of it.
-class PlainTextLines {
-public:
-    explicit PlainTextLines(QSaveFile &file) : m_file(file) { m_bytes.reserve(FlushSize + FlushSize / 4); }
-    PlainTextLines(const PlainTextLines &) = delete;
-    PlainTextLines &operator=(const PlainTextLines &) = delete;
+// Appends the find buffer's text as lines: every paragraph one line (its mark a line break). The
+// text is encoded straight into the bytes: a report has a section per person, and a conversion of
+// its own for each would cost more than the writing of it.
+void appendLines(QByteArray &bytes, QStringEncoder &encoder, QStringView text)
+{
+    const qsizetype start = bytes.size();
+    bytes.resize(start + encoder.requiredSpace(text.size()));
+    char *const begin = bytes.data() + start;
+    char *const end = encoder.appendToBuffer(begin, text);
+    bytes.truncate(end - bytes.constData());
+    // The mark is one byte in UTF-8, replaced there without copying the text first.
+    std::replace(begin, end, char(FindBufferTarget::ParagraphMark), '\n');
+}
 
-    void add(const QString &text)
+// Writes one thread's sections into a find buffer of its own and makes their text into pieces of
+// lines.
+class PlainTextPieceMaker final : public SectionPieceMaker {
+public:
+    explicit PlainTextPieceMaker(SectionWriterSet set)
+        : m_set(std::move(set)), m_scope(m_set.output->useTarget(m_buffer))
     {
-        if (text.isEmpty())
-            return;
-        QStringView lines(text);
-        if (!m_started && lines.front() == QChar(FindBufferTarget::ParagraphMark))
-            lines = lines.sliced(1); // the first paragraph needs no line break before it
-        m_started = true;
-        const qsizetype start = m_bytes.size();
-        m_bytes.resize(start + m_encoder.requiredSpace(lines.size()));
-        char *const begin = m_bytes.data() + start;
-        char *const end = m_encoder.appendToBuffer(begin, lines);
-        m_bytes.truncate(end - m_bytes.constData());
-        // The mark is one byte in UTF-8, replaced there without copying the text first.
-        std::replace(begin, end, char(FindBufferTarget::ParagraphMark), '\n');
-        if (m_bytes.size() >= FlushSize)
-            flush();
     }
-    void finish()
+
+    void writeSection(int, const QString &sectionId) override
     {
-        if (m_started)
-            m_bytes.append('\n');
-        flush();
+        m_buffer.clear();
+        m_set.writeSection(sectionId);
+        // Nothing here follows links: the location records of a written section can go.
+        m_set.output->locations().clear();
+        appendLines(m_bytes, m_encoder, m_buffer.text());
+    }
+
+    ReportPiece takePiece() override
+    {
+        ReportPiece piece;
+        piece.bytes.swap(m_bytes);
+        return piece;
     }
 
 private:
-    static constexpr qsizetype FlushSize = qsizetype(1) << 20;
-
-    void flush()
-    {
-        if (!m_bytes.isEmpty())
-            m_file.write(m_bytes);
-        m_bytes.truncate(0);
-    }
-
-    QSaveFile &m_file;
+    SectionWriterSet m_set;
+    FindBufferTarget m_buffer;
+    ReportOutput::TargetScope m_scope;
     // Each section on its own, as a whole text is encoded: nothing carries over between sections.
     QStringEncoder m_encoder{QStringEncoder::Utf8, QStringEncoder::Flag::Stateless};
     QByteArray m_bytes;
-    bool m_started = false;
 };
 
 // Writes every section of the outline in order; false when a stop was asked for.
@@ -214,26 +212,36 @@ bool writeReport(ReportLoad &load, const ReportOptions &options, QSaveFile &file
         return true;
     }
 
-    FindBufferTarget buffer;
-    ReportOutput &output = assembly.output();
-    const ReportOutput::TargetScope scope = output.useTarget(buffer);
-    PlainTextLines lines(file);
-    if (!assembly.hasReport()) {
-        output.AddMessage(NoValidInput);
-        lines.add(buffer.text());
-    } else {
-        ReportWriter writer = assembly.writer();
-        for (const QString &id : sections.ids()) {
-            if (stop.isRequested())
-                return false;
-            writer.WriteSection(id);
-            lines.add(buffer.text());
-            buffer.clear();
-            // Nothing here follows links: the location records of a written section can go.
-            output.locations().clear();
+    // Lines of text: the first paragraph needs no line break before it, and a line break ends the last.
+    bool started = false;
+    const auto writeLines = [&file, &started](QByteArrayView bytes) {
+        if (!started && !bytes.isEmpty()) {
+            started = true;
+            if (bytes.front() == '\n')
+                bytes = bytes.sliced(1);
         }
+        return file.write(bytes.data(), bytes.size()) == bytes.size();
+    };
+    if (!assembly.hasReport()) {
+        FindBufferTarget buffer;
+        ReportOutput &output = assembly.output();
+        const ReportOutput::TargetScope scope = output.useTarget(buffer);
+        output.AddMessage(NoValidInput);
+        QByteArray bytes;
+        QStringEncoder encoder(QStringEncoder::Utf8);
+        appendLines(bytes, encoder, buffer.text());
+        writeLines(bytes);
+    } else {
+        const SectionPiecesResult written = WriteSectionsInPieces(
+            sections, [&assembly] { return std::make_unique<PlainTextPieceMaker>(assembly.threadWriterSet()); },
+            [&writeLines](ReportPiece &piece) { return writeLines(piece.bytes); },
+            [&stop] { return !stop.isRequested(); });
+        // A failed write is the file's to tell when it is committed.
+        if (written.stopped)
+            return false;
     }
-    lines.finish();
+    if (started)
+        file.write("\n");
     return true;
 }
 
@@ -263,10 +271,9 @@ int exportReport(ReportLoad &load, const ReportOptions &options, ExportVariant v
         InterruptToStop interrupt(driver.stopRequest());
         const auto keepGoing = [&stop] { return !stop.isRequested(); };
         if (assembly.hasReport()) {
-            ReportWriter sections = assembly.writer();
-            result = ExportWholeReport(assembly.output(), assembly.outline().sections(),
-                                       [&sections](const QString &id) { sections.WriteSection(id); }, *writer,
-                                       options.output, info, keepGoing);
+            result = ExportWholeReport(
+                assembly.outline().sections(), [&assembly] { return assembly.threadWriterSet(); }, *writer,
+                options.output, info, keepGoing);
         } else {
             // No report: the page says why, as the report view does.
             SectionList messagePage;

@@ -91,7 +91,9 @@ inline QByteArray ZipEntry(const QString &path, const char *name)
     if (zip_stat(archive, name, 0, &stat) == 0) {
         if (zip_file_t *file = zip_fopen(archive, name, 0)) {
             bytes.resize(qsizetype(stat.size));
-            if (zip_fread(file, bytes.data(), stat.size) != zip_int64_t(stat.size))
+            // Read to the end: only there does the reader compare the entry's checksum.
+            char beyond = 0;
+            if (zip_fread(file, bytes.data(), stat.size) != zip_int64_t(stat.size) || zip_fread(file, &beyond, 1) != 0)
                 bytes = QByteArray();
             zip_fclose(file);
         }

@@ -2,6 +2,7 @@
 
 #include "SectionSearch.h"
 #include "report/ReportOutput.h"
+#include "report/SectionWriterSet.h"
 
 #include <functional>
 #include <memory>
@@ -9,16 +10,6 @@
 namespace telvor {
 
 class SectionList;
-
-// The writers of one search thread: an output of its own and a writer of the report's sections
-// through it. The writer is declared last, so that it goes before the output it writes through.
-struct SectionWriterSet {
-    std::unique_ptr<ReportOutput> output;
-    SectionWriterFunction writeSection;
-};
-
-// Makes one thread's writer set; called on the thread that runs the search, before any writing.
-using SectionWriterSetMaker = std::function<SectionWriterSet()>;
 
 // Searches the report as SectionSearch does, and finds what it finds, but writes the sections on
 // several threads: each thread writes with a writer set of its own and takes the next chunk of
@@ -29,7 +20,7 @@ using SectionWriterSetMaker = std::function<SectionWriterSet()>;
 // Ownership: the search refers to the section list, which must stay as it is while it runs; the
 // writer sets are made for each run and dropped after it. Whatever the writers read (the model, the
 // texts, the outline) must not change during a run and must be safe to read from several threads:
-// the report writer's SettleSharedState is done before the run.
+// the model's shared indexes are settled before the run (ReportAssembly::threadWriterSet).
 class ParallelSectionSearch {
 public:
     // threads 0: as many as the processor runs at once. chunkSize: sections a thread takes at a time.

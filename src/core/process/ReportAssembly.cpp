@@ -84,6 +84,19 @@ ReportWriter ReportAssembly::threadWriter(ReportOutput &output)
     });
 }
 
+SectionWriterSet ReportAssembly::threadWriterSet()
+{
+    Q_ASSERT(m_driver && m_output);
+    m_driver->model().SettleIndexes({});
+    SectionWriterSet set;
+    set.output = std::make_shared<ReportOutput>(texts());
+    set.output->setAllTags(m_output->allTags());
+    // Made in place: a report writer cannot be moved.
+    std::shared_ptr<ReportWriter> sections(new ReportWriter(threadWriter(*set.output)));
+    set.writeSection = [sections](const QString &id) { sections->WriteSection(id); };
+    return set;
+}
+
 ReportWriter ReportAssembly::makeWriter(ReportOutput &output, std::function<QString(int, const QString &)> sectionId)
 {
     Q_ASSERT(m_driver && m_output && m_loops);

@@ -4,6 +4,7 @@
 #include "report/ReportOutline.h"
 #include "report/ReportOutput.h"
 #include "report/ReportWriter.h"
+#include "report/SectionWriterSet.h"
 
 #include <QElapsedTimer>
 
@@ -49,6 +50,10 @@ public:
     // since the window thread may edit the organize lists while the thread writes. The texts are
     // those to make the output with.
     ReportWriter threadWriter(ReportOutput &output);
+    // An output with the report's settings and a thread writer through it, for one thread of work
+    // that writes sections while others do. The model's shared indexes are settled first, so that
+    // writing only reads them.
+    SectionWriterSet threadWriterSet();
     const TextSource &texts() const;
 
 private:

@@ -5,6 +5,8 @@
 #include <zip.h>
 #include <zlib.h>
 
+#include <algorithm>
+
 namespace telvor {
 
 namespace {
@@ -68,11 +70,93 @@ bool DeflatedPart::write(const char *data, qsizetype size)
 {
     if (!m_stream)
         return false;
+    if (size > 0)
+        m_unflushed = true;
     m_crc = quint32(crc32_z(m_crc, reinterpret_cast<const Bytef *>(data), size_t(size)));
     m_size += quint64(size);
     m_stream->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data));
     m_stream->avail_in = uInt(size);
     return deflateInput(Z_NO_FLUSH);
+}
+
+bool DeflatedPart::writeDeflated(const QByteArray &compressed, quint32 checksum, qint64 size)
+{
+    if (!m_stream)
+        return false;
+    if (size > 0 && compressed.isEmpty()) {
+        m_error = QStringLiteral("cannot compress the document");
+        return false;
+    }
+    // The stream's own bytes end on a byte boundary first, and what follows them may not refer back
+    // to them, since the piece comes in between.
+    if (m_unflushed) {
+        m_stream->next_in = nullptr;
+        m_stream->avail_in = 0;
+        if (!deflateInput(Z_FULL_FLUSH))
+            return false;
+        m_unflushed = false;
+    }
+    if (m_file->write(compressed) != compressed.size()) {
+        m_error = m_file->errorString();
+        return false;
+    }
+    m_compressedSize += quint64(compressed.size());
+    m_crc = quint32(crc32_combine(m_crc, checksum, z_off_t(size)));
+    m_size += quint64(size);
+    return true;
+}
+
+quint32 PartChecksum(const char *data, qsizetype size)
+{
+    return quint32(crc32_z(crc32(0, nullptr, 0), reinterpret_cast<const Bytef *>(data), size_t(size)));
+}
+
+PieceDeflater::PieceDeflater() = default;
+
+PieceDeflater::~PieceDeflater()
+{
+    if (m_stream)
+        deflateEnd(m_stream.get());
+}
+
+QByteArray PieceDeflater::deflate(const char *data, qsizetype size)
+{
+    if (!m_stream) {
+        auto stream = std::make_unique<z_stream_s>();
+        if (deflateInit2(stream.get(), Level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+            return {};
+        m_stream = std::move(stream);
+    } else if (deflateReset(m_stream.get()) != Z_OK) {
+        return {};
+    }
+    z_stream_s &stream = *m_stream;
+    // Room for the worst case and the sync flush's empty block; more is added if it runs out.
+    QByteArray out(qsizetype(deflateBound(&stream, uLong(size))) + 64, Qt::Uninitialized);
+    qsizetype produced = 0;
+    qsizetype consumed = 0;
+    for (;;) {
+        // zlib counts in 32 bits: a larger piece goes in parts.
+        const qsizetype input = std::min<qsizetype>(size - consumed, 1 << 30);
+        stream.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(data + consumed));
+        stream.avail_in = uInt(input);
+        const bool last = consumed + input == size;
+        do {
+            if (out.size() - produced < 1024)
+                out.resize(out.size() * 2);
+            const qsizetype room = std::min<qsizetype>(out.size() - produced, 1 << 30);
+            stream.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+            stream.avail_out = uInt(room);
+            const int result = ::deflate(&stream, last ? Z_SYNC_FLUSH : Z_NO_FLUSH);
+            if (result == Z_STREAM_ERROR)
+                return {};
+            produced += room - qsizetype(stream.avail_out);
+        } while (stream.avail_out == 0 || stream.avail_in > 0);
+        consumed += input;
+        if (last)
+            break;
+    }
+    out.truncate(produced);
+    return out;
 }
 
 bool DeflatedPart::finish()

@@ -26,7 +26,8 @@ constexpr int PageWidth = 11906;  // A4
 constexpr int PageHeight = 16838;
 constexpr int Margin = 1134;      // 20 mm
 constexpr int TextWidth = PageWidth - 2 * Margin;
-constexpr int FirstRelation = 2; // rId1 is the styles part
+// Bookmarks of anchors that name no section take ids from here on.
+constexpr int OtherBookmarks = 1 << 30;
 
 const char ContentTypes[] =
     "<?xml version=\"1.0\" encoding=\"UTF-8\" standalone=\"yes\"?>\n"
@@ -165,7 +166,6 @@ bool DocxWriter::openDocument(const QString &path)
     m_path = path;
     m_error.clear();
     m_nextBookmark = 0;
-    m_nextRelation = FirstRelation;
     m_lastBlockIsTable = false;
     if (QFileInfo(path).isDir()) {
         m_error = QStringLiteral("is a folder");
@@ -194,11 +194,34 @@ bool DocxWriter::openDocument(const QString &path)
     m_rels.append("\"><Relationship Id=\"rId1\" Type=\"");
     m_rels.appendUtf8(StylesRelation);
     m_rels.append("\" Target=\"styles.xml\"/>");
-    return flushSection();
+    return flushParts(false);
 }
 
-bool DocxWriter::flushSection()
+void DocxWriter::takePieceBytes(ReportPiece &piece)
 {
+    piece.plainSize = m_xml.size();
+    if (!m_xml.isEmpty()) {
+        piece.checksum = PartChecksum(m_xml.data(), m_xml.size());
+        piece.bytes = m_pieceDeflater.deflate(m_xml.data(), m_xml.size());
+    }
+    piece.sideBytes = m_rels.bytes();
+    piece.endsWithTable = m_lastBlockIsTable;
+    m_xml.clear();
+    m_rels.clear();
+}
+
+bool DocxWriter::writePiece(ReportPiece &piece)
+{
+    // What this writer wrote itself goes first, so that the piece follows it in the part.
+    if (!flushDocument(true) || !m_document.writeDeflated(piece.bytes, piece.checksum, piece.plainSize)) {
+        m_error = m_document.errorString();
+        if (m_error.isEmpty())
+            m_error = QStringLiteral("cannot write the document");
+        return false;
+    }
+    m_rels.append(piece.sideBytes);
+    if (piece.plainSize > 0)
+        m_lastBlockIsTable = piece.endsWithTable;
     return flushParts(false);
 }
 
@@ -372,7 +395,15 @@ void DocxWriter::beginParagraph(const ParagraphStart &start)
         m_xml.append("<w:pBdr><w:bottom w:val=\"single\" w:sz=\"6\" w:space=\"1\" w:color=\"auto\"/></w:pBdr>");
     m_xml.append("</w:pPr>");
     for (const QString &anchor : start.anchors) {
-        const int id = m_nextBookmark++;
+        // A section's anchor is "A" + its position: that number is its bookmark's id too, which no
+        // other piece gives out.
+        bool isSection = anchor.startsWith(u'A');
+        const int position = isSection ? QStringView(anchor).sliced(1).toInt(&isSection) : 0;
+        const int id = isSection ? position : OtherBookmarks + m_nextBookmark++;
+        if (isSection) {
+            m_linkSection = QStringView(anchor).sliced(1).toString();
+            m_sectionLinks = 0;
+        }
         m_xml.append("<w:bookmarkStart w:id=\"");
         m_xml.appendNumber(id);
         m_xml.append("\" w:name=\"");
@@ -409,17 +440,24 @@ void DocxWriter::writeRunText(const QString &text)
     }
 }
 
-int DocxWriter::addExternalRelation(const QString &address)
+void DocxWriter::addExternalRelation(const QString &address)
 {
-    const int id = m_nextRelation++;
-    m_rels.append("<Relationship Id=\"rId");
-    m_rels.appendNumber(id);
+    // "rId" + section + "_" + link; rId1 is the styles part.
+    ++m_sectionLinks;
+    const auto appendId = [this](ExportBuffer &out) {
+        out.append("rId");
+        out.appendUtf8(m_linkSection.isEmpty() ? QStringLiteral("0") : m_linkSection);
+        out.append('_');
+        out.appendNumber(m_sectionLinks);
+    };
+    appendId(m_xml);
+    m_rels.append("<Relationship Id=\"");
+    appendId(m_rels);
     m_rels.append("\" Type=\"");
     m_rels.appendUtf8(HyperlinkRelation);
     m_rels.append("\" Target=\"");
     m_rels.appendText(address, XmlAttributeEscapes);
     m_rels.append("\" TargetMode=\"External\"/>");
-    return id;
 }
 
 void DocxWriter::beginRun(int style)
@@ -442,15 +480,15 @@ void DocxWriter::writeText(const WorkAreaItem &item, const Link &link)
         const QString address = ExportFileLinkAddress(item.text);
         hyperlink = !address.isEmpty();
         if (hyperlink) {
-            m_xml.append("<w:hyperlink r:id=\"rId");
-            m_xml.appendNumber(addExternalRelation(address));
+            m_xml.append("<w:hyperlink r:id=\"");
+            addExternalRelation(address);
             m_xml.append("\">");
         }
         break;
     }
     case Link::Kind::EMail:
-        m_xml.append("<w:hyperlink r:id=\"rId");
-        m_xml.appendNumber(addExternalRelation(ExportEMailLinkAddress(item.text)));
+        m_xml.append("<w:hyperlink r:id=\"");
+        addExternalRelation(ExportEMailLinkAddress(item.text));
         m_xml.append("\">");
         break;
     case Link::Kind::None:

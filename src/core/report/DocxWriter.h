@@ -15,23 +15,26 @@ namespace telvor {
 // external address; anchors as bookmarks; page breaks as a paragraph's page break before; rules as
 // a paragraph's bottom border; tables as borderless one-row tables with widths in percent.
 //
-// The document part is written by hand (its markup is fixed and only texts need escaping) and
-// compressed into a temporary file beside the target as the sections come; the hyperlinks'
-// relationships are streamed into another. commit() packs them with libzip into a file that takes
-// the target's name only when complete.
+// The document part is written by hand (its markup is fixed and only texts need escaping); each
+// piece's markup is compressed on the thread that made it, and the pieces are joined in a temporary
+// file beside the target as they come; the hyperlinks' relationships are streamed into another.
+// commit() packs them with libzip into a file that takes the target's name only when complete.
 class DocxWriter final : public DocumentExportWriter {
 public:
     DocxWriter();
     ~DocxWriter() override;
 
     OutputTarget target() const override { return OutputTarget::DocxExport; }
+    bool writePiece(ReportPiece &piece) override;
     void cancel() override;
     QString errorString() const override { return m_error; }
 
 protected:
     bool openDocument(const QString &path) override;
     bool closeDocument() override;
-    bool flushSection() override;
+    std::unique_ptr<DocumentExportWriter> sameFormat() const override { return std::make_unique<DocxWriter>(); }
+    // The piece's document markup compressed on its own, its links' relationships beside it.
+    void takePieceBytes(ReportPiece &piece) override;
     void beginParagraph(const ParagraphStart &start) override;
     void endParagraph(bool empty, bool lastInCell) override;
     void writeText(const WorkAreaItem &item, const Link &link) override;
@@ -47,8 +50,10 @@ private:
     bool flushDocument(bool final);
     void beginRun(int style);
     void writeRunText(const QString &text);
-    // Adds the relationship of an external link; returns its number ("rId" + number).
-    int addExternalRelation(const QString &address);
+    // Adds the relationship of an external link and writes its id as an attribute value. The ids are
+    // made from the section's position and the link's number in it, so that pieces made apart never
+    // share one.
+    void addExternalRelation(const QString &address);
     QByteArray stylesPart() const;
     bool pack();
     void dropTemporaryFiles();
@@ -56,12 +61,14 @@ private:
     QString m_path;
     QString m_error;
     DeflatedPart m_document;
+    PieceDeflater m_pieceDeflater; // a writer of pieces compresses them with it
     std::unique_ptr<QTemporaryFile> m_relations;
     // The parts' bytes not yet written to their files.
     ExportBuffer m_xml;
     ExportBuffer m_rels;
     int m_nextBookmark = 0;
-    int m_nextRelation = 0;
+    QString m_linkSection;   // the position of the section being written, from its anchor
+    int m_sectionLinks = 0;  // external links in it so far
     bool m_lastBlockIsTable = false;
 };
 

@@ -5,14 +5,47 @@
 namespace telvor {
 
 
-bool DocumentExportWriter::begin(const QString &path, const ExportDocumentInfo &info)
+// Writes the pieces of one thread with a writer of the document's format of its own.
+class DocumentPieceWriter final : public ExportPieceWriter {
+public:
+    DocumentPieceWriter(std::unique_ptr<DocumentExportWriter> writer, const ExportDocumentInfo &info)
+        : m_writer(std::move(writer))
+    {
+        m_writer->setInfo(info);
+        m_writer->startPieces();
+    }
+
+    void write(const WorkArea &area) override { m_writer->writeArea(area); }
+    ReportPiece takePiece() override
+    {
+        m_writer->closeAll();
+        ReportPiece piece;
+        m_writer->takePieceBytes(piece);
+        return piece;
+    }
+
+private:
+    std::unique_ptr<DocumentExportWriter> m_writer;
+};
+
+void DocumentExportWriter::setInfo(const ExportDocumentInfo &info)
 {
     m_info = info;
     m_textStyles = textStyleSheet(info.textSizeLevel);
     m_pendingAnchors.clear();
     m_pendingPageBreak = false;
     m_paragraphOpen = m_inTable = m_inCell = false;
+}
+
+bool DocumentExportWriter::begin(const QString &path, const ExportDocumentInfo &info)
+{
+    setInfo(info);
     return openDocument(path);
+}
+
+std::unique_ptr<ExportPieceWriter> DocumentExportWriter::pieceWriter(const ExportDocumentInfo &info) const
+{
+    return std::make_unique<DocumentPieceWriter>(sameFormat(), info);
 }
 
 DocumentExportWriter::Link DocumentExportWriter::linkOf(const WorkAreaItem &item) const
@@ -99,7 +132,7 @@ void DocumentExportWriter::startTable(const WorkArea &area, int index)
     m_cell = 0;
 }
 
-bool DocumentExportWriter::write(const WorkArea &area)
+void DocumentExportWriter::writeArea(const WorkArea &area)
 {
     using Kind = WorkAreaItem::Kind;
     for (int i = 0; i < area.size(); ++i) {
@@ -148,10 +181,9 @@ bool DocumentExportWriter::write(const WorkArea &area)
             break;
         }
     }
-    return flushSection();
 }
 
-bool DocumentExportWriter::commit()
+void DocumentExportWriter::closeAll()
 {
     if (m_inTable) {
         closeCell();
@@ -159,14 +191,11 @@ bool DocumentExportWriter::commit()
         m_inTable = false;
     }
     closeParagraph(false);
-    // Anchors of a last section that wrote nothing still get a place; a page break at the end none.
-    m_pendingPageBreak = false;
-    if (!m_pendingAnchors.isEmpty()) {
-        openParagraph(ParagraphStyle::PlainLeft, false);
-        closeParagraph(false);
-    }
-    return closeDocument();
+    // Anchors of a last section that wrote nothing still get a place, and a page break one to start.
+    carryPendingStarts();
 }
+
+bool DocumentExportWriter::commit() { return closeDocument(); }
 
 bool StreamedExportWriter::openDocument(const QString &path)
 {
@@ -196,6 +225,23 @@ bool StreamedExportWriter::writeOut()
 bool StreamedExportWriter::flushSection()
 {
     return !m_out.due(false) || writeOut();
+}
+
+bool StreamedExportWriter::writePiece(ReportPiece &piece)
+{
+    if (!writeOut())
+        return false;
+    if (m_file.write(piece.bytes) != piece.bytes.size()) {
+        m_error = m_file.errorString();
+        return false;
+    }
+    return true;
+}
+
+void StreamedExportWriter::takePieceBytes(ReportPiece &piece)
+{
+    piece.bytes = QByteArray(m_out.data(), m_out.size());
+    m_out.clear();
 }
 
 bool StreamedExportWriter::closeDocument()

@@ -2,6 +2,7 @@
 
 #include "ExportBuffer.h"
 #include "OutputTarget.h"
+#include "ReportPiece.h"
 #include "ReportStyles.h"
 #include "WorkArea.h"
 
@@ -10,6 +11,7 @@
 #include <QStringList>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace telvor {
@@ -24,13 +26,23 @@ struct ExportDocumentInfo {
     SectionLinkPositions sectionLinks;
 };
 
-// A writer of one file format. It is given the work area section by section and writes each at
-// once, so that a file of any size is written in the memory of its largest section.
+// Turns the work areas of consecutive sections into the bytes of a piece of a file format, on the
+// thread that writes those sections. The work areas are read during write() only.
+class ExportPieceWriter {
+public:
+    virtual ~ExportPieceWriter() = default;
+    virtual void write(const WorkArea &area) = 0;
+    // The bytes of what was written since the last piece, everything in it closed.
+    virtual ReportPiece takePiece() = 0;
+};
+
+// A writer of one file format. The sections are made into pieces on the threads that write them
+// (pieceWriter) and the writer puts the pieces into its file in report order, so that a file of any
+// size is written in the memory of a few pieces.
 //
 // Ownership: the writer owns its file from begin() to commit() or cancel(); the file is written under
 // a temporary name beside its path and takes the path only when commit() succeeds, so a failed or
-// cancelled export leaves nothing behind and an older file of that name as it was. The work areas
-// it is given are read during write() only.
+// cancelled export leaves nothing behind and an older file of that name as it was.
 class ExportWriter {
 public:
     virtual ~ExportWriter() = default;
@@ -38,8 +50,10 @@ public:
     virtual OutputTarget target() const = 0;
     // Starts the file. False when it cannot be written (errorString() says why).
     virtual bool begin(const QString &path, const ExportDocumentInfo &info) = 0;
-    // Writes the items of a work area, which may be cleared afterwards.
-    virtual bool write(const WorkArea &area) = 0;
+    // A writer of this format's pieces for one thread, whose links lead where the info's say.
+    virtual std::unique_ptr<ExportPieceWriter> pieceWriter(const ExportDocumentInfo &info) const = 0;
+    // Writes the next piece of the file; the piece may be emptied.
+    virtual bool writePiece(ReportPiece &piece) = 0;
     // Completes the file and puts it in place.
     virtual bool commit() = 0;
     // Drops the file.
@@ -52,10 +66,13 @@ public:
 // holds at least one paragraph, text that continues no paragraph starts a plain one, and named
 // anchors and page breaks wait for the next paragraph (outside a table) to carry them. A page break
 // that would fall on a table gets an empty paragraph of its own; anchors left at the end get one too.
+//
+// The pieces are written by writers of the same format (pieceWriter), each closing at the end of its
+// piece whatever is open, so that the pieces join into one document.
 class DocumentExportWriter : public ExportWriter {
 public:
     bool begin(const QString &path, const ExportDocumentInfo &info) override;
-    bool write(const WorkArea &area) override;
+    std::unique_ptr<ExportPieceWriter> pieceWriter(const ExportDocumentInfo &info) const override;
     bool commit() override;
 
 protected:
@@ -81,10 +98,14 @@ protected:
 
     // Called by begin() once the info is known; false stops the export.
     virtual bool openDocument(const QString &path) = 0;
-    // Called by commit() after the last paragraph is closed; false fails the export.
+    // Called by commit() after the last piece; false fails the export.
     virtual bool closeDocument() = 0;
-    // Called at the end of every write().
-    virtual bool flushSection() = 0;
+    // A writer of the same format that has begun nothing, to write pieces.
+    virtual std::unique_ptr<DocumentExportWriter> sameFormat() const = 0;
+    // Called on a writer of pieces once the info is known.
+    virtual void startPieces() {}
+    // Moves what was written since the last piece into the piece.
+    virtual void takePieceBytes(ReportPiece &piece) = 0;
 
     virtual void beginParagraph(const ParagraphStart &start) = 0;
     // empty: nothing was written in it (an empty paragraph, shown as an empty line);
@@ -99,6 +120,12 @@ protected:
     virtual void endTable() = 0;
 
 private:
+    friend class DocumentPieceWriter;
+
+    void setInfo(const ExportDocumentInfo &info);
+    void writeArea(const WorkArea &area);
+    // Closes whatever is open, at the end of a piece.
+    void closeAll();
     void openParagraph(int style, bool rule);
     void closeParagraph(bool lastInCell);
     void closeCell();
@@ -117,17 +144,20 @@ private:
     int m_cell = 0;
 };
 
-// A document writer whose file is one stream of text, written through a QSaveFile: the sections are
-// collected in a buffer and written out whenever it holds enough to be worth a write.
+// A document writer whose file is one stream of text, written through a QSaveFile: its beginning and
+// end are collected in a buffer, the pieces written as they come.
 class StreamedExportWriter : public DocumentExportWriter {
 public:
+    bool writePiece(ReportPiece &piece) override;
     void cancel() override;
     QString errorString() const override { return m_error; }
 
 protected:
     bool openDocument(const QString &path) override;
     bool closeDocument() override;
-    bool flushSection() override;
+    void takePieceBytes(ReportPiece &piece) override;
+    // Writes the buffer out when it holds enough.
+    bool flushSection();
 
     // The bytes not yet written to the file; the writer appends to it.
     ExportBuffer m_out;

@@ -24,6 +24,7 @@ public:
 protected:
     bool openDocument(const QString &path) override;
     bool closeDocument() override;
+    std::unique_ptr<DocumentExportWriter> sameFormat() const override { return std::make_unique<HtmlWriter>(); }
     void beginParagraph(const ParagraphStart &start) override;
     void endParagraph(bool empty, bool lastInCell) override;
     void writeText(const WorkAreaItem &item, const Link &link) override;

@@ -76,7 +76,7 @@ QString RtfWriter::runFormat(int style) const
     return format;
 }
 
-void RtfWriter::appendHeader()
+void RtfWriter::prepareFormats()
 {
     m_colours.clear();
     for (const TextStyleInfo &style : textStyles())
@@ -94,7 +94,11 @@ void RtfWriter::appendHeader()
                                      m_paragraphFormats.back() + plainFont)
                                         .toLatin1());
     }
+}
 
+void RtfWriter::appendHeader()
+{
+    prepareFormats();
     const int plainSize = textStyles()[TextStyle::Normal].pointSize * 2;
     QString header = QStringLiteral("{\\rtf1\\ansi\\ansicpg1252\\deff0\\uc1\n{\\fonttbl{\\f0\\fswiss\\fcharset0 ");
     header += escaped(reportFontFamily());

@@ -24,6 +24,8 @@ public:
 protected:
     bool openDocument(const QString &path) override;
     bool closeDocument() override;
+    std::unique_ptr<DocumentExportWriter> sameFormat() const override { return std::make_unique<RtfWriter>(); }
+    void startPieces() override { prepareFormats(); }
     void beginParagraph(const ParagraphStart &start) override;
     void endParagraph(bool empty, bool lastInCell) override;
     void writeText(const WorkAreaItem &item, const Link &link) override;
@@ -34,6 +36,8 @@ protected:
     void endTable() override;
 
 private:
+    // The colour table and the formats of the styles, which the header and the paragraphs use.
+    void prepareFormats();
     void appendHeader();
     // The formatting of a text style: its character style and its font, size, bold, underline and colour.
     QString runFormat(int style) const;

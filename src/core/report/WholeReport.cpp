@@ -3,6 +3,7 @@
 #include "ItemTargets.h"
 #include "ReportOutput.h"
 #include "SectionList.h"
+#include "SectionPieces.h"
 
 namespace telvor {
 
@@ -47,33 +48,70 @@ bool WriteWholeReport(ReportOutput &output, const SectionList &sections, OutputT
     return written;
 }
 
-ExportResult ExportWholeReport(ReportOutput &output, const SectionList &sections,
-                               const SectionWriterFunction &writeSection, ExportWriter &writer, const QString &path,
-                               ExportDocumentInfo info, const std::function<bool()> &keepGoing)
+namespace {
+
+// Writes one thread's sections into a work area of the export's target and makes them into pieces of
+// the format, resolving the links of each section while its area is in hand.
+class ExportPieceMaker final : public SectionPieceMaker {
+public:
+    ExportPieceMaker(SectionWriterSet set, const SectionList &sections, const ExportWriter &writer,
+                     ExportDocumentInfo info)
+        : m_set(std::move(set)), m_workArea(writer.target()), m_scope(m_set.output->useTarget(m_workArea)),
+          m_locationsBefore(m_set.output->locations().size())
+    {
+        const LocationList &locations = m_set.output->locations();
+        info.sectionLinks = [&locations, &sections](LocationTag tag) {
+            const TLocJump *record = locations.record(tag);
+            if (!record || record->JumpID.isEmpty())
+                return -1;
+            return sections.SectionIndexOf(record->JumpID);
+        };
+        m_format = writer.pieceWriter(info);
+        m_workArea.setDrain(SectionPartItems, [this](const WorkArea &part) { m_format->write(part); });
+    }
+
+    void writeSection(int position, const QString &sectionId) override
+    {
+        WorkArea &area = m_workArea.area();
+        area.clear();
+        area.addAnchor(u'A' + QString::number(position));
+        m_set.writeSection(sectionId);
+        m_format->write(area);
+        area.clear();
+        // The section's links are resolved: its location records can go.
+        m_set.output->locations().truncate(m_locationsBefore);
+    }
+
+    ReportPiece takePiece() override { return m_format->takePiece(); }
+
+private:
+    SectionWriterSet m_set;
+    WorkAreaTarget m_workArea;
+    ReportOutput::TargetScope m_scope;
+    int m_locationsBefore;
+    std::unique_ptr<ExportPieceWriter> m_format;
+};
+
+} // namespace
+
+ExportResult ExportWholeReport(const SectionList &sections, const SectionWriterSetMaker &makeWriters,
+                               ExportWriter &writer, const QString &path, const ExportDocumentInfo &info,
+                               const std::function<bool()> &keepGoing, int threads, int pieceSections)
 {
     ExportResult result;
-    const LocationList &locations = output.locations();
-    info.sectionLinks = [&locations, &sections](LocationTag tag) {
-        const TLocJump *record = locations.record(tag);
-        if (!record || record->JumpID.isEmpty())
-            return -1;
-        return sections.SectionIndexOf(record->JumpID);
-    };
     if (!writer.begin(path, info)) {
         result.error = writer.errorString();
         return result;
     }
-    bool failed = false;
-    const bool complete = WriteWholeReport(
-        output, sections, writer.target(), writeSection,
-        [&writer, &failed](const WorkArea &area) {
-            failed = !writer.write(area);
-            return !failed;
-        },
-        keepGoing);
-    if (!complete) {
-        result.error = failed ? writer.errorString() : QString();
-        result.stopped = !failed;
+    const SectionPiecesResult written = WriteSectionsInPieces(
+        sections,
+        [&] { return std::make_unique<ExportPieceMaker>(makeWriters(), sections, writer, info); },
+        [&writer](ReportPiece &piece) { return writer.writePiece(piece); }, keepGoing, threads,
+        pieceSections);
+    if (!written.complete) {
+        result.stopped = written.stopped;
+        if (!written.stopped)
+            result.error = writer.errorString();
         writer.cancel();
         return result;
     }
@@ -84,6 +122,17 @@ ExportResult ExportWholeReport(ReportOutput &output, const SectionList &sections
     }
     result.written = true;
     return result;
+}
+
+ExportResult ExportWholeReport(ReportOutput &output, const SectionList &sections,
+                               const SectionWriterFunction &writeSection, ExportWriter &writer, const QString &path,
+                               const ExportDocumentInfo &info, const std::function<bool()> &keepGoing)
+{
+    const auto makeWriters = [&output, &writeSection] {
+        // The caller's output, not owned.
+        return SectionWriterSet{std::shared_ptr<ReportOutput>(&output, [](ReportOutput *) {}), writeSection};
+    };
+    return ExportWholeReport(sections, makeWriters, writer, path, info, keepGoing, 1);
 }
 
 } // namespace telvor

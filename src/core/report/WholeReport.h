@@ -1,7 +1,8 @@
 #pragma once
 
-#include "OutputTarget.h"
 #include "ExportWriter.h"
+#include "OutputTarget.h"
+#include "SectionWriterSet.h"
 
 #include <QString>
 
@@ -12,10 +13,6 @@ namespace telvor {
 class ReportOutput;
 class SectionList;
 class WorkArea;
-
-// Writes one section of the report by its id, through the output's active target (the report's
-// section dispatch).
-using SectionWriterFunction = std::function<void(const QString &sectionId)>;
 
 // Writes every section of the list once, in order, into a work area of the target: before each
 // section the named anchor "A" + its position (for the exports), then the section; separators start
@@ -36,11 +33,22 @@ struct ExportResult {
     QString error;        // why the file could not be written
 };
 
-// The whole report through a format writer into the file at path, its links resolved to the anchors
-// of the sections they open ("#A" + SectionIndexOf of the link's target). The file appears only
-// when complete: a failed or stopped export leaves no file, and a file that was there as it was.
+// The whole report through a format writer into the file at path: every section once, in order,
+// each after the named anchor "A" + its position, its links resolved to the anchors of the sections
+// they open ("#A" + SectionIndexOf of the link's target). The sections are written and made into
+// pieces of the format on several threads (threads 0: as many as the processor runs at once), each
+// with a writer set of its own and pieceSections sections at a time, and the file is written from
+// the pieces in order; keepGoing is asked
+// on the calling thread every few milliseconds. The file appears only when complete: a failed or
+// stopped export leaves no file, and a file that was there as it was.
+ExportResult ExportWholeReport(const SectionList &sections, const SectionWriterSetMaker &makeWriters,
+                               ExportWriter &writer, const QString &path, const ExportDocumentInfo &info,
+                               const std::function<bool()> &keepGoing = {}, int threads = 0,
+                               int pieceSections = 64);
+
+// The same through one output on the calling thread alone.
 ExportResult ExportWholeReport(ReportOutput &output, const SectionList &sections,
                                const SectionWriterFunction &writeSection, ExportWriter &writer, const QString &path,
-                               ExportDocumentInfo info, const std::function<bool()> &keepGoing = {});
+                               const ExportDocumentInfo &info, const std::function<bool()> &keepGoing = {});
 
 } // namespace telvor

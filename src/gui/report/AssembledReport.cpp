@@ -54,27 +54,15 @@ ReportWriter *AssembledReport::writer()
     // The writer is made in place: it cannot be moved.
     if (!m_writer) {
         m_writer.reset(new ReportWriter(m_assembly.writer()));
-        m_settled = false;
     }
     return m_writer.get();
 }
 
 SectionWriterSet AssembledReport::makeSearchWriters()
 {
-    ReportWriter *shared = writer();
-    if (!shared)
+    if (!hasReport())
         return {};
-    if (!m_settled) {
-        shared->SettleSharedState();
-        m_settled = true;
-    }
-    SectionWriterSet set;
-    set.output = std::make_unique<ReportOutput>(m_assembly.texts());
-    set.output->setAllTags(m_assembly.output().allTags());
-    // Made in place, as the window's writer: it cannot be moved.
-    std::shared_ptr<ReportWriter> sections(new ReportWriter(m_assembly.threadWriter(*set.output)));
-    set.writeSection = [sections](const QString &id) { sections->WriteSection(id); };
-    return set;
+    return m_assembly.threadWriterSet();
 }
 
 void AssembledReport::WriteSection(const QString &sectionId)

@@ -60,7 +60,6 @@ private:
 
     ReportAssembly m_assembly;
     std::unique_ptr<ReportWriter> m_writer;
-    bool m_settled = false; // for the current writer's report
     std::function<void()> m_show;
     std::function<void()> m_clear;
     std::function<void()> m_refresh;

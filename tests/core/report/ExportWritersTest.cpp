@@ -320,8 +320,11 @@ TEST(DocxExport, PackageWithStylesBookmarksLinksTablesAndPageBreaks)
 
     EXPECT_EQ(captures(docx.document, "<w:bookmarkStart w:id=\"\\d+\" w:name=\"(A\\d+)\"/>"), AllAnchors);
     EXPECT_EQ(captures(docx.document, "<w:hyperlink w:anchor=\"(A\\d+)\">"), AllAnchors);
-    const QSet<QString> ids = captures(docx.document, "<w:hyperlink r:id=\"(rId\\d+)\">");
-    EXPECT_EQ(ids, captures(docx.relations, "Id=\"(rId\\d+)\" Type=\"[^\"]*/hyperlink\""));
+    // A bookmark's id is its section's position, so that pieces made apart never share one.
+    EXPECT_EQ(captures(docx.document, "<w:bookmarkStart w:id=\"(\\d+)\" w:name=\"A\\1\"/>").size(), AllAnchors.size());
+    const QSet<QString> ids = captures(docx.document, "<w:hyperlink r:id=\"(rId[0-9_]+)\">");
+    EXPECT_GE(ids.size(), 2); // the web and e-mail addresses, each with an id of its own
+    EXPECT_EQ(ids, captures(docx.relations, "Id=\"(rId[0-9_]+)\" Type=\"[^\"]*/hyperlink\""));
     EXPECT_TRUE(docx.relations.contains(s("Target=\"http://www.example.org/tree\" TargetMode=\"External\"")));
     EXPECT_TRUE(docx.relations.contains(s("Target=\"mailto:ann@example.org\" TargetMode=\"External\"")));
 

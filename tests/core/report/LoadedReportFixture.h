@@ -25,6 +25,40 @@
 
 namespace telvor::test {
 
+// Three generations of families whose people share a few surnames, are born in a few places and
+// cite a few sources with pages and dates, so that the report has person entries with ages, name
+// index sections with several people each and record sections with sorted reference lists.
+inline QByteArray Generations(int families)
+{
+    QByteArray out = "0 HEAD\n1 CHAR UTF-8\n1 GEDC\n2 VERS 5.5.1\n";
+    for (int s = 0; s < 4; ++s)
+        out += "0 @S" + QByteArray::number(s) + "@ SOUR\n1 TITL Register " + QByteArray::number(s) + "\n";
+    const auto person = [&](int id, int family, bool male, int born, int child) {
+        out += "0 @I" + QByteArray::number(id) + "@ INDI\n1 NAME Given" + QByteArray::number(id) + " /Surname" +
+               QByteArray::number(id % 5) + "/\n1 SEX " + (male ? "M" : "F") + "\n1 BIRT\n2 DATE " +
+               QByteArray::number(1700 + born) + "\n2 PLAC Town" + QByteArray::number(id % 7) + "\n2 SOUR @S" +
+               QByteArray::number(id % 4) + "@\n3 PAGE " + QByteArray::number(id) + "\n1 DEAT\n2 DATE " +
+               QByteArray::number(1760 + born) + "\n";
+        if (family >= 0)
+            out += "1 FAMS @F" + QByteArray::number(family) + "@\n";
+        if (child >= 0)
+            out += "1 FAMC @F" + QByteArray::number(child) + "@\n";
+    };
+    // Family f: husband 3f+1, wife 3f+2, child 3f+3, who is the husband of family f+1.
+    for (int f = 0; f < families; ++f) {
+        if (f == 0)
+            person(1, 0, true, 0, -1);
+        person(3 * f + 2, f, false, 25 * f + 2, -1);
+        person(3 * f + 3, f + 1 < families ? f + 1 : -1, true, 25 * f + 25, f);
+        out += "0 @F" + QByteArray::number(f) + "@ FAM\n1 HUSB @I" + QByteArray::number(f == 0 ? 1 : 3 * f) +
+               "@\n1 WIFE @I" + QByteArray::number(3 * f + 2) + "@\n1 CHIL @I" + QByteArray::number(3 * f + 3) +
+               "@\n1 MARR\n2 DATE " + QByteArray::number(1720 + 25 * f) + "\n2 SOUR @S" + QByteArray::number(f % 4) +
+               "@\n";
+    }
+    out += "0 TRLR\n";
+    return out;
+}
+
 // Inputs read by the real reader, the report's sections chosen from Families rows, then the
 // reference analysis; `report` goes on to the outline and writes every section as the find buffer
 // receives it, one paragraph a line.

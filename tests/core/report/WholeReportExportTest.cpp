@@ -7,34 +7,67 @@
 
 #include <gtest/gtest.h>
 
+#include <QThread>
+
 #include <atomic>
+#include <set>
 #include <vector>
 
 using namespace telvor;
 
 namespace {
 
-// Records what a format writer is given: the texts of links with the positions they lead to, and
-// how the export ended. It can be told to fail at one of its writes.
-class RecordingWriter : public ExportWriter {
+// Turns what a thread writes into lines of a piece: "A" + name for an anchor, and the text of a link
+// with the position it leads to, each on its own line.
+class RecordingPieceWriter : public ExportPieceWriter {
 public:
-    explicit RecordingWriter(int failAtWrite = -1) : m_failAt(failAtWrite) {}
+    explicit RecordingPieceWriter(const ExportDocumentInfo &info) : m_info(info) {}
 
-    OutputTarget target() const override { return OutputTarget::HtmlExport; }
-    bool begin(const QString &, const ExportDocumentInfo &info) override
+    void write(const WorkArea &area) override
     {
-        m_info = info;
-        return true;
-    }
-    bool write(const WorkArea &area) override
-    {
-        if (m_writes++ == m_failAt)
-            return false;
         for (const WorkAreaItem &item : area.items()) {
             if (item.kind == WorkAreaItem::Kind::Anchor)
-                ++anchors;
+                m_lines += "anchor " + item.text.toUtf8() + '\n';
             else if (item.kind == WorkAreaItem::Kind::Text && isLinkStyle(item.style))
-                links.push_back({item.text, m_info.sectionLinks(item.tag)});
+                m_lines += "link " + item.text.toUtf8() + ' ' + QByteArray::number(m_info.sectionLinks(item.tag)) + '\n';
+        }
+    }
+    ReportPiece takePiece() override
+    {
+        ReportPiece piece;
+        piece.bytes.swap(m_lines);
+        piece.sideBytes = QByteArray::number(quintptr(QThread::currentThreadId()));
+        return piece;
+    }
+
+private:
+    ExportDocumentInfo m_info;
+    QByteArray m_lines;
+};
+
+// Records the pieces a format writer is given, in order, and how the export ended. It can be told
+// to fail at one of its pieces.
+class RecordingWriter : public ExportWriter {
+public:
+    explicit RecordingWriter(int failAtPiece = -1) : m_failAt(failAtPiece) {}
+
+    OutputTarget target() const override { return OutputTarget::HtmlExport; }
+    bool begin(const QString &, const ExportDocumentInfo &) override { return true; }
+    std::unique_ptr<ExportPieceWriter> pieceWriter(const ExportDocumentInfo &info) const override
+    {
+        return std::make_unique<RecordingPieceWriter>(info);
+    }
+    bool writePiece(ReportPiece &piece) override
+    {
+        if (pieces++ == m_failAt)
+            return false;
+        threads.insert(piece.sideBytes);
+        for (const QByteArray &line : piece.bytes.split('\n')) {
+            const QList<QByteArray> words = line.split(' ');
+            if (words.front() == "anchor")
+                anchors.push_back(QString::fromUtf8(words[1]));
+            else if (words.front() == "link")
+                links.push_back({words[1].toInt(), words[2].toInt()});
         }
         return true;
     }
@@ -43,18 +76,18 @@ public:
     QString errorString() const override { return QStringLiteral("disk full"); }
 
     struct Link {
-        QString text;
+        int text;
         int position;
     };
     std::vector<Link> links;
-    int anchors = 0;
+    QStringList anchors;
+    std::set<QByteArray> threads;
+    int pieces = 0;
     bool committed = false;
     bool cancelled = false;
 
 private:
-    ExportDocumentInfo m_info;
     int m_failAt;
-    int m_writes = 0;
 };
 
 // Many small sections, each linking to two others, so that the location tags of one section are
@@ -63,67 +96,105 @@ class LinkedSections {
 public:
     static constexpr int Count = 20000;
 
-    LinkedSections() : m_output(m_texts)
+    LinkedSections()
     {
         for (int n = 0; n < Count; ++n)
             m_sections.append(u'I' + QString::number(n));
     }
 
-    ExportResult exportTo(ExportWriter &writer)
+    // Through threads of their own (threads > 1) or one output on this thread.
+    ExportResult exportTo(ExportWriter &writer, int threads, const std::function<bool()> &keepGoing = {})
     {
-        return ExportWholeReport(
-            m_output, m_sections,
-            [this](const QString &id) {
-                ++written;
-                const int n = id.mid(1).toInt();
-                m_output.BeginLocation(id);
-                m_output.AddText(QStringLiteral("Person ") + QString::number(n), TextStyle::Name,
-                                 ParagraphStyle::FirstLevel);
-                for (const int target : {(n * 7 + 3) % Count, (n + Count - 1) % Count}) {
-                    m_output.SetJumpTarget(u'I' + QString::number(target));
-                    m_output.AddText(QString::number(target), TextStyle::Jump);
-                    m_output.SetJumpTarget(QString());
-                }
-                m_output.AddText(QStringLiteral("."), TextStyle::Normal);
-            },
-            writer, QStringLiteral("unused"), {});
+        if (threads == 1) {
+            ReportOutput output(m_texts);
+            return ExportWholeReport(
+                output, m_sections, [&](const QString &id) { writeSection(output, id); }, writer,
+                QStringLiteral("unused"), {}, keepGoing);
+        }
+        const auto makeWriters = [this] {
+            SectionWriterSet set;
+            set.output = std::make_shared<ReportOutput>(m_texts);
+            set.writeSection = [this, output = set.output.get()](const QString &id) { writeSection(*output, id); };
+            return set;
+        };
+        return ExportWholeReport(m_sections, makeWriters, writer, QStringLiteral("unused"), {}, keepGoing, threads);
     }
 
-    int written = 0;
+    std::atomic<int> written{0};
 
 private:
+    void writeSection(ReportOutput &output, const QString &id)
+    {
+        ++written;
+        const int n = id.mid(1).toInt();
+        output.BeginLocation(id);
+        output.AddText(QStringLiteral("Person ") + QString::number(n), TextStyle::Name, ParagraphStyle::FirstLevel);
+        for (const int target : {(n * 7 + 3) % Count, (n + Count - 1) % Count}) {
+            output.SetJumpTarget(u'I' + QString::number(target));
+            output.AddText(QString::number(target), TextStyle::Jump);
+            output.SetJumpTarget(QString());
+        }
+        output.AddText(QStringLiteral("."), TextStyle::Normal);
+    }
+
     test::MapTextSource m_texts;
-    ReportOutput m_output;
     SectionList m_sections;
 };
 
-TEST(WholeReportExport, EveryLinkLeadsToItsSectionAcrossParts)
+class WholeReportExport : public testing::TestWithParam<int> {};
+
+TEST_P(WholeReportExport, EverySectionOnceInOrderAndEveryLinkLeadsToItsSection)
 {
     LinkedSections report;
     RecordingWriter writer;
-    const ExportResult result = report.exportTo(writer);
+    const ExportResult result = report.exportTo(writer, GetParam());
     ASSERT_TRUE(result.written);
     EXPECT_TRUE(writer.committed);
-    EXPECT_EQ(writer.anchors, LinkedSections::Count);
+    EXPECT_EQ(report.written.load(), LinkedSections::Count);
+    ASSERT_EQ(writer.anchors.size(), LinkedSections::Count);
+    int misplaced = 0;
+    for (int n = 0; n < LinkedSections::Count; ++n)
+        misplaced += writer.anchors[n] != u'A' + QString::number(n);
+    EXPECT_EQ(misplaced, 0);
     ASSERT_EQ(writer.links.size(), size_t(2 * LinkedSections::Count));
     int wrong = 0;
     for (const RecordingWriter::Link &link : writer.links)
-        wrong += link.position != link.text.toInt();
+        wrong += link.position != link.text;
     EXPECT_EQ(wrong, 0);
+    if (GetParam() > 1) {
+        EXPECT_GT(writer.threads.size(), size_t(1)); // the pieces were made on several threads
+    }
 }
 
-TEST(WholeReportExport, AFailedWriteStopsTheReportAndDropsTheFile)
+TEST_P(WholeReportExport, AFailedWriteStopsTheReportAndDropsTheFile)
 {
     LinkedSections report;
     RecordingWriter writer(1);
-    const ExportResult result = report.exportTo(writer);
+    const ExportResult result = report.exportTo(writer, GetParam());
     EXPECT_FALSE(result.written);
     EXPECT_FALSE(result.stopped);
     EXPECT_EQ(result.error, QStringLiteral("disk full"));
     EXPECT_TRUE(writer.cancelled);
     EXPECT_FALSE(writer.committed);
     // The sections stop soon after the failure instead of being written to no purpose.
-    EXPECT_LT(report.written, LinkedSections::Count / 2);
+    EXPECT_LT(report.written.load(), LinkedSections::Count / 2);
 }
+
+TEST_P(WholeReportExport, AStopEndsTheThreadsAndLeavesNoFile)
+{
+    LinkedSections report;
+    RecordingWriter writer;
+    std::atomic<int> asked{0};
+    const ExportResult result = report.exportTo(writer, GetParam(), [&] { return ++asked < 20; });
+    EXPECT_FALSE(result.written);
+    EXPECT_TRUE(result.stopped);
+    EXPECT_TRUE(result.error.isEmpty());
+    EXPECT_TRUE(writer.cancelled);
+    EXPECT_FALSE(writer.committed);
+    EXPECT_LT(report.written.load(), LinkedSections::Count / 2);
+}
+
+INSTANTIATE_TEST_SUITE_P(Threads, WholeReportExport, testing::Values(1, 2, 5),
+                         [](const testing::TestParamInfo<int> &info) { return "Threads" + std::to_string(info.param); });
 
 } // namespace
