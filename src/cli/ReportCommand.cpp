@@ -173,12 +173,16 @@ public:
         // Nothing here follows links: the location records of a written section can go.
         m_set.output->locations().clear();
         appendLines(m_bytes, m_encoder, m_buffer.text());
+        if (m_bytes.size() >= PieceBytes)
+            spillOver();
     }
 
-    ReportPiece takePiece() override
+    ReportPiece takePiece(bool) override
     {
+        // The piece takes only its bytes; the room the encoder asked for stays here for the next one.
         ReportPiece piece;
-        piece.bytes.swap(m_bytes);
+        piece.bytes = QByteArray(m_bytes.constData(), m_bytes.size());
+        m_bytes.truncate(0);
         return piece;
     }
 

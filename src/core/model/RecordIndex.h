@@ -7,7 +7,9 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <functional>
+#include <mutex>
 #include <utility>
 #include <vector>
 
@@ -39,9 +41,11 @@ public:
     {
         m_hash.insert(record);
         m_pending.push_back(record);
+        m_waiting.store(true, std::memory_order_relaxed);
+        ++m_count;
     }
 
-    qsizetype Count() const { return m_tree.Count() + qsizetype(m_pending.size()); }
+    qsizetype Count() const { return m_count; }
     bool IsEmpty() const { return Count() == 0; }
 
     void First()
@@ -97,6 +101,9 @@ public:
     // loads) is never held for long.
     void SettleInPieces(const std::function<void()> &pulse) const
     {
+        if (!m_waiting.load(std::memory_order_acquire))
+            return;
+        const std::lock_guard<std::mutex> lock(m_settleLock);
         if (m_pending.empty())
             return;
         const auto step = [&pulse] {
@@ -111,6 +118,7 @@ public:
             for (size_t i = done; i < end; ++i)
                 m_tree.Add(KeyOf()(*entries[i].record), entries[i].record);
         }
+        m_waiting.store(false, std::memory_order_release);
     }
 
     void Clear()
@@ -118,6 +126,8 @@ public:
         m_tree.Clear();
         m_hash.clear();
         std::vector<T *>().swap(m_pending);
+        m_waiting.store(false, std::memory_order_relaxed);
+        m_count = 0;
     }
 
 private:
@@ -131,9 +141,14 @@ private:
         T *record;
     };
 
-    // Sorting the waiting records in does not change what the index holds, so a const walk may do it.
+    // Sorting the waiting records in does not change what the index holds, so a const walk may do it;
+    // walks on several threads at once (the report written on several) settle it once, the first
+    // under the lock and the others after it.
     void settle() const
     {
+        if (!m_waiting.load(std::memory_order_acquire))
+            return;
+        const std::lock_guard<std::mutex> lock(m_settleLock);
         if (m_pending.empty())
             return;
         const auto none = [] {};
@@ -141,6 +156,7 @@ private:
         sortFrom(entries.begin(), entries.end(), 0, none);
         for (const Entry &entry : entries)
             m_tree.Add(KeyOf()(*entry.record), entry.record);
+        m_waiting.store(false, std::memory_order_release);
     }
 
     static constexpr size_t SettlePiece = 16384;
@@ -248,6 +264,9 @@ private:
     mutable NaryTree<T> m_tree;
     KeyHashIndex<T, KeyOf> m_hash;
     mutable std::vector<T *> m_pending; // added, not yet in m_tree
+    mutable std::atomic<bool> m_waiting{false}; // m_pending holds records
+    mutable std::mutex m_settleLock;
+    qsizetype m_count = 0;
 };
 
 } // namespace telvor

@@ -87,7 +87,6 @@ ReportWriter ReportAssembly::threadWriter(ReportOutput &output)
 SectionWriterSet ReportAssembly::threadWriterSet()
 {
     Q_ASSERT(m_driver && m_output);
-    m_driver->model().SettleIndexes({});
     SectionWriterSet set;
     set.output = std::make_shared<ReportOutput>(texts());
     set.output->setAllTags(m_output->allTags());

@@ -51,8 +51,7 @@ public:
     // those to make the output with.
     ReportWriter threadWriter(ReportOutput &output);
     // An output with the report's settings and a thread writer through it, for one thread of work
-    // that writes sections while others do. The model's shared indexes are settled first, so that
-    // writing only reads them.
+    // that writes sections while others do.
     SectionWriterSet threadWriterSet();
     const TextSource &texts() const;
 

@@ -130,8 +130,11 @@ QByteArray PieceDeflater::deflate(const char *data, qsizetype size)
         return {};
     }
     z_stream_s &stream = *m_stream;
-    // Room for the worst case and the sync flush's empty block; more is added if it runs out.
-    QByteArray out(qsizetype(deflateBound(&stream, uLong(size))) + 64, Qt::Uninitialized);
+    // Room for the worst case and the sync flush's empty block, kept for the next piece; more is
+    // added if it runs out.
+    const qsizetype bound = qsizetype(deflateBound(&stream, uLong(size))) + 64;
+    if (m_out.size() < bound)
+        m_out.resize(bound);
     qsizetype produced = 0;
     qsizetype consumed = 0;
     for (;;) {
@@ -141,10 +144,10 @@ QByteArray PieceDeflater::deflate(const char *data, qsizetype size)
         stream.avail_in = uInt(input);
         const bool last = consumed + input == size;
         do {
-            if (out.size() - produced < 1024)
-                out.resize(out.size() * 2);
-            const qsizetype room = std::min<qsizetype>(out.size() - produced, 1 << 30);
-            stream.next_out = reinterpret_cast<Bytef *>(out.data() + produced);
+            if (m_out.size() - produced < 1024)
+                m_out.resize(m_out.size() * 2);
+            const qsizetype room = std::min<qsizetype>(m_out.size() - produced, 1 << 30);
+            stream.next_out = reinterpret_cast<Bytef *>(m_out.data() + produced);
             stream.avail_out = uInt(room);
             const int result = ::deflate(&stream, last ? Z_SYNC_FLUSH : Z_NO_FLUSH);
             if (result == Z_STREAM_ERROR)
@@ -155,8 +158,8 @@ QByteArray PieceDeflater::deflate(const char *data, qsizetype size)
         if (last)
             break;
     }
-    out.truncate(produced);
-    return out;
+    // The piece waits for its turn with just its bytes.
+    return QByteArray(m_out.constData(), produced);
 }
 
 bool DeflatedPart::finish()

@@ -67,6 +67,7 @@ public:
 
 private:
     std::unique_ptr<z_stream_s> m_stream; // made at the first piece
+    QByteArray m_out;                     // deflate's output, its room kept between pieces
 };
 
 } // namespace telvor

@@ -35,6 +35,7 @@ protected:
     std::unique_ptr<DocumentExportWriter> sameFormat() const override { return std::make_unique<DocxWriter>(); }
     // The piece's document markup compressed on its own, its links' relationships beside it.
     void takePieceBytes(ReportPiece &piece) override;
+    qint64 pieceBytes() const override { return m_xml.size(); }
     void beginParagraph(const ParagraphStart &start) override;
     void endParagraph(bool empty, bool lastInCell) override;
     void writeText(const WorkAreaItem &item, const Link &link) override;

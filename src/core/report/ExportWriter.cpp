@@ -16,9 +16,11 @@ public:
     }
 
     void write(const WorkArea &area) override { m_writer->writeArea(area); }
-    ReportPiece takePiece() override
+    qint64 pendingBytes() const override { return m_writer->pieceBytes(); }
+    ReportPiece takePiece(bool whole) override
     {
-        m_writer->closeAll();
+        if (whole)
+            m_writer->closeAll();
         ReportPiece piece;
         m_writer->takePieceBytes(piece);
         return piece;

@@ -32,8 +32,11 @@ class ExportPieceWriter {
 public:
     virtual ~ExportPieceWriter() = default;
     virtual void write(const WorkArea &area) = 0;
-    // The bytes of what was written since the last piece, everything in it closed.
-    virtual ReportPiece takePiece() = 0;
+    // The bytes written since the last piece: everything in them closed (whole), or as they are, in
+    // the middle of a section that goes on in the next piece.
+    virtual ReportPiece takePiece(bool whole = true) = 0;
+    // The bytes written since the last piece, about.
+    virtual qint64 pendingBytes() const = 0;
 };
 
 // A writer of one file format. The sections are made into pieces on the threads that write them
@@ -106,6 +109,8 @@ protected:
     virtual void startPieces() {}
     // Moves what was written since the last piece into the piece.
     virtual void takePieceBytes(ReportPiece &piece) = 0;
+    // The bytes written since the last piece.
+    virtual qint64 pieceBytes() const = 0;
 
     virtual void beginParagraph(const ParagraphStart &start) = 0;
     // empty: nothing was written in it (an empty paragraph, shown as an empty line);
@@ -156,6 +161,7 @@ protected:
     bool openDocument(const QString &path) override;
     bool closeDocument() override;
     void takePieceBytes(ReportPiece &piece) override;
+    qint64 pieceBytes() const override { return m_out.size(); }
     // Writes the buffer out when it holds enough.
     bool flushSection();
 

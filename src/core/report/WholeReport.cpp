@@ -67,7 +67,11 @@ public:
             return sections.SectionIndexOf(record->JumpID);
         };
         m_format = writer.pieceWriter(info);
-        m_workArea.setDrain(SectionPartItems, [this](const WorkArea &part) { m_format->write(part); });
+        m_workArea.setDrain(SectionPartItems, [this](const WorkArea &part) {
+            m_format->write(part);
+            if (m_format->pendingBytes() >= PieceBytes)
+                spillOver();
+        });
     }
 
     void writeSection(int position, const QString &sectionId) override
@@ -80,9 +84,11 @@ public:
         area.clear();
         // The section's links are resolved: its location records can go.
         m_set.output->locations().truncate(m_locationsBefore);
+        if (m_format->pendingBytes() >= PieceBytes)
+            spillOver();
     }
 
-    ReportPiece takePiece() override { return m_format->takePiece(); }
+    ReportPiece takePiece(bool whole) override { return m_format->takePiece(whole); }
 
 private:
     SectionWriterSet m_set;

@@ -9,6 +9,7 @@
 
 #include <QThread>
 
+#include <algorithm>
 #include <atomic>
 #include <set>
 #include <vector>
@@ -32,7 +33,8 @@ public:
                 m_lines += "link " + item.text.toUtf8() + ' ' + QByteArray::number(m_info.sectionLinks(item.tag)) + '\n';
         }
     }
-    ReportPiece takePiece() override
+    qint64 pendingBytes() const override { return m_lines.size(); }
+    ReportPiece takePiece(bool) override
     {
         ReportPiece piece;
         piece.bytes.swap(m_lines);
@@ -62,12 +64,15 @@ public:
         if (pieces++ == m_failAt)
             return false;
         threads.insert(piece.sideBytes);
+        largestPiece = std::max(largestPiece, piece.bytes.size());
         for (const QByteArray &line : piece.bytes.split('\n')) {
             const QList<QByteArray> words = line.split(' ');
-            if (words.front() == "anchor")
+            if (words.front() == "anchor") {
                 anchors.push_back(QString::fromUtf8(words[1]));
-            else if (words.front() == "link")
+            } else if (words.front() == "link") {
                 links.push_back({words[1].toInt(), words[2].toInt()});
+                linkSections.push_back(int(anchors.size()) - 1);
+            }
         }
         return true;
     }
@@ -80,9 +85,11 @@ public:
         int position;
     };
     std::vector<Link> links;
+    std::vector<int> linkSections; // the position of the section each link was written in
     QStringList anchors;
     std::set<QByteArray> threads;
     int pieces = 0;
+    qsizetype largestPiece = 0;
     bool committed = false;
     bool cancelled = false;
 
@@ -91,10 +98,13 @@ private:
 };
 
 // Many small sections, each linking to two others, so that the location tags of one section are
-// the same numbers as those of the next and many sections travel to the writer together.
+// the same numbers as those of the next and many sections travel to the writer together; and one
+// large section (Large) of many more links, which goes to the writer in several parts.
 class LinkedSections {
 public:
     static constexpr int Count = 20000;
+    static constexpr int Large = 7777;
+    static constexpr int LargeLinks = 200000;
 
     LinkedSections()
     {
@@ -134,6 +144,11 @@ private:
             output.AddText(QString::number(target), TextStyle::Jump);
             output.SetJumpTarget(QString());
         }
+        for (int i = 0; n == Large && i < LargeLinks; ++i) {
+            output.SetJumpTarget(u'I' + QString::number(i % Count));
+            output.AddText(QString::number(i % Count), TextStyle::Jump);
+            output.SetJumpTarget(QString());
+        }
         output.AddText(QStringLiteral("."), TextStyle::Normal);
     }
 
@@ -143,6 +158,8 @@ private:
 
 class WholeReportExport : public testing::TestWithParam<int> {};
 
+// In order: every section once after its anchor, the large one's links all within it, in the order
+// written, though it went to the writer in parts while other threads wrote the sections after it.
 TEST_P(WholeReportExport, EverySectionOnceInOrderAndEveryLinkLeadsToItsSection)
 {
     LinkedSections report;
@@ -156,11 +173,24 @@ TEST_P(WholeReportExport, EverySectionOnceInOrderAndEveryLinkLeadsToItsSection)
     for (int n = 0; n < LinkedSections::Count; ++n)
         misplaced += writer.anchors[n] != u'A' + QString::number(n);
     EXPECT_EQ(misplaced, 0);
-    ASSERT_EQ(writer.links.size(), size_t(2 * LinkedSections::Count));
+    ASSERT_EQ(writer.links.size(), size_t(2 * LinkedSections::Count + LinkedSections::LargeLinks));
     int wrong = 0;
     for (const RecordingWriter::Link &link : writer.links)
         wrong += link.position != link.text;
     EXPECT_EQ(wrong, 0);
+    int outOfPlace = 0;
+    int next = 0; // of the large section's own links
+    for (size_t i = 0; i < writer.links.size(); ++i) {
+        if (writer.linkSections[i] != LinkedSections::Large)
+            continue;
+        if (next >= 2) // after the two every section has
+            outOfPlace += writer.links[i].text != (next - 2) % LinkedSections::Count;
+        ++next;
+    }
+    EXPECT_EQ(next, 2 + LinkedSections::LargeLinks);
+    EXPECT_EQ(outOfPlace, 0);
+    // The large section's links take some 3 MB here: they went in parts of about one.
+    EXPECT_LT(writer.largestPiece, 2 << 20);
     if (GetParam() > 1) {
         EXPECT_GT(writer.threads.size(), size_t(1)); // the pieces were made on several threads
     }
