@@ -20,8 +20,8 @@ protected:
         analyse({QStringLiteral("1@I1@")}, true);
         loops.FindAncestralLoops(model());
         BuildReportOutline(outline, model(), table, loops, {true, {}});
+        // The model's indexes are left to settle when the threads first walk them, together.
         ASSERT_GT(outline.sections().size(), 100);
-        model().SettleIndexes({});
     }
 
     SectionWriterSet makeWriters()
