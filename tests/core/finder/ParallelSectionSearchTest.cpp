@@ -20,9 +20,7 @@ protected:
     void SetUp() override
     {
         load({Generations(12)});
-        analyse({QStringLiteral("1@I1@")}, true);
-        loops.FindAncestralLoops(model());
-        BuildReportOutline(outline, model(), table, loops, {true, {}});
+        buildOutline({QStringLiteral("1@I1@")}, true);
         ASSERT_GT(sections().size(), 30);
         sequentialWriter = std::make_unique<ReportWriter>(model(), table, sequentialOutput, outline, loops, ReportFacts{});
         // What the search threads may only read is settled first, as the program does.

@@ -94,12 +94,18 @@ protected:
         return AnalyseReferences(m, table, settings);
     }
 
-    // The whole report of the analysed model as text lines.
-    QStringList report(const QStringList &heads, bool everyoneElse = false, bool allTags = false)
+    // The report's outline, after the analysis and the loop search.
+    void buildOutline(const QStringList &heads, bool everyoneElse = false)
     {
         analyse(heads, everyoneElse);
         loops.FindAncestralLoops(model());
         BuildReportOutline(outline, model(), table, loops, {everyoneElse, {}});
+    }
+
+    // The whole report of the analysed model as text lines.
+    QStringList report(const QStringList &heads, bool everyoneElse = false, bool allTags = false)
+    {
+        buildOutline(heads, everyoneElse);
         ReportOutput output(table);
         output.setAllTags(allTags);
         FindBufferTarget buffer;

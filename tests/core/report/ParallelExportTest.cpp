@@ -17,9 +17,7 @@ protected:
     void SetUp() override
     {
         load({Generations(40)});
-        analyse({QStringLiteral("1@I1@")}, true);
-        loops.FindAncestralLoops(model());
-        BuildReportOutline(outline, model(), table, loops, {true, {}});
+        buildOutline({QStringLiteral("1@I1@")}, true);
         // The model's indexes are left to settle when the threads first walk them, together.
         ASSERT_GT(outline.sections().size(), 100);
     }
