@@ -1,5 +1,6 @@
 #include "Names.h"
 
+#include "DateFormatting.h"
 #include "ReportRecords.h"
 #include "texts/TextSource.h"
 
@@ -67,15 +68,6 @@ bool isHusbandType(TIndiFamLink kind)
 bool isHusbandOfRecord(TIndiFamLink kind)
 {
     return kind == TIndiFamLink::HUSB || kind == TIndiFamLink::FAMS_HUSB;
-}
-
-void appendPart(QString &text, QStringView part)
-{
-    if (part.isEmpty())
-        return;
-    if (!text.isEmpty())
-        text += u' ';
-    text += part;
 }
 
 } // namespace
@@ -167,9 +159,16 @@ QString PersonNames::IndexSurname(const Indi &person, int n) const
 
 QString PersonNames::FullName(const Indi &person, int n) const
 {
+    QString name;
+    AppendFullName(name, person, n);
+    return name;
+}
+
+void PersonNames::AppendFullName(QString &out, const Indi &person, int n) const
+{
     const auto parts = NameOf(person, n);
     if (!parts)
-        return QString();
+        return;
     QStringView current = parts->Surname.isEmpty() ? QStringView(m_noSurname) : parts->Surname;
     QString maiden;
     if (m_marriedNames) {
@@ -195,13 +194,20 @@ QString PersonNames::FullName(const Indi &person, int n) const
             }
         }
     }
-    QString name;
-    name.reserve(parts->Given.size() + maiden.size() + current.size() + parts->Suffix.size() + 3);
-    appendPart(name, parts->Given);
-    appendPart(name, maiden);
-    appendPart(name, current);
-    appendPart(name, parts->Suffix);
-    return name;
+    // The parts are joined by blanks; what `out` already holds is no part of the name.
+    const qsizetype start = out.size();
+    out.reserve(start + parts->Given.size() + maiden.size() + current.size() + parts->Suffix.size() + 3);
+    const auto appendPart = [&out, start](QStringView part) {
+        if (part.isEmpty())
+            return;
+        if (out.size() > start)
+            out += u' ';
+        out += part;
+    };
+    appendPart(parts->Given);
+    appendPart(maiden);
+    appendPart(current);
+    appendPart(parts->Suffix);
 }
 
 QString PersonNames::ShortName(const Indi &person, int n) const
@@ -374,11 +380,20 @@ const ReportIndiRec *firstPlacedLine(const Indi &person)
 
 QString PersonReference(const Indi &person)
 {
+    QString reference;
+    AppendPersonReference(reference, person);
+    return reference;
+}
+
+bool AppendPersonReference(QString &out, const Indi &person)
+{
     const ReportIndiRec *line = firstPlacedLine(person);
     if (!line)
-        return QString();
+        return false;
     // The section id and the line's number: never empty.
-    return line->ReportSection->SectionID + QString::number(line->DesNum);
+    out += line->ReportSection->SectionID;
+    appendDecimal(out, line->DesNum);
+    return true;
 }
 
 bool HasPersonReference(const Indi &person) { return firstPlacedLine(person) != nullptr; }

@@ -61,6 +61,8 @@ public:
     // The display name: given names, the maiden and earlier married surnames in brackets when
     // married names are shown, the current surname and the suffix. Empty when there is no name n.
     QString FullName(const Indi &person, int n = 1) const;
+    // The same appended to `out`: writers that name people by the thousand keep one buffer for it.
+    void AppendFullName(QString &out, const Indi &person, int n = 1) const;
     // First given name and index surname (or index surname and the suffix's last word).
     QString ShortName(const Indi &person, int n = 1) const;
     // Two short names joined by " and ", for a couple.
@@ -100,6 +102,8 @@ private:
 // The reference id of the person's first line in the report (the section id followed by the
 // line's descendant number, "FAM-26"); empty while the report does not place the person.
 QString PersonReference(const Indi &person);
+// The same appended to `out`; false, appending nothing, where PersonReference is empty.
+bool AppendPersonReference(QString &out, const Indi &person);
 // Whether PersonReference is not empty, without making it.
 bool HasPersonReference(const Indi &person);
 

@@ -71,7 +71,7 @@ bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringVi
     } else if (least < 0 && most >= 0) {
         least = 0;
     }
-    m_line.clear();
+    m_line.truncate(0); // keeps the capacity, as clear() would not
     m_line += prefix;
     AppendSpanText(m_line, least, most, kind, m_spanWords);
     m_facts.Text(m_line, TextStyle::Normal + m_facts.styleOffset());
@@ -151,13 +151,18 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
     QStringView separator = u", ";
     bool followed = false;
     if (options & Name) {
-        const QString number = PersonReference(person);
-        if (!number.isEmpty()) {
-            m_facts.Link(names.FullName(person), u'I' % person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
-            m_facts.Text(u' ' % number, normal);
+        m_text.truncate(0);
+        if (HasPersonReference(person)) {
+            names.AppendFullName(m_text, person);
+            m_facts.Link(m_text, u'I' % person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
+            m_text.truncate(0);
+            m_text += u' ';
+            AppendPersonReference(m_text, person);
         } else {
-            m_facts.Text(u' ' % names.FullName(person), normal);
+            m_text += u' ';
+            names.AppendFullName(m_text, person);
         }
+        m_facts.Text(m_text, normal);
         separator = u" (";
     }
     if ((options & Age) && usable) {
@@ -185,10 +190,13 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
             const QString target = u'I' % spouse.IndiKey;
             const int link = TextStyle::Jump + m_facts.styleOffset();
             if (options & SpouseFull) {
-                m_facts.Link(names.FullName(spouse), target, link);
-                const QString number = PersonReference(spouse);
-                if (!number.isEmpty())
-                    m_facts.Text(u' ' % number, normal);
+                m_text.truncate(0);
+                names.AppendFullName(m_text, spouse);
+                m_facts.Link(m_text, target, link);
+                m_text.truncate(0);
+                m_text += u' ';
+                if (AppendPersonReference(m_text, spouse))
+                    m_facts.Text(m_text, normal);
             } else {
                 m_facts.Link(names.GivenNames(spouse), target, link);
             }

@@ -67,6 +67,7 @@ private:
     QString m_and;                    // ~WAND
     QString m_married;                // ~TMARR
     QString m_line;                   // the text CheckEvent builds, kept for its capacity
+    QString m_text;                   // a name or number the person remark builds, kept likewise
     bool m_futureWritten = false;
 };
 

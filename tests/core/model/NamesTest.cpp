@@ -104,6 +104,10 @@ TEST(Names, DerivationsOfOneName)
         EXPECT_EQ(names.CallName(*person), u8(c.callName));
         EXPECT_EQ(names.CallNameWithoutSurname(*person), u8(c.callWithout));
         EXPECT_EQ(names.PersonSortText(*person), sortText(c.indexSurname, c.fullName));
+        // Appended after text already held, the name keeps that text and adds no blank of its own.
+        QString buffer = u8("see ");
+        names.AppendFullName(buffer, *person);
+        EXPECT_EQ(buffer, u8("see ") + u8(c.fullName));
     }
 }
 
@@ -314,6 +318,11 @@ TEST(Names, PersonReferenceIsTheFirstReportLine)
     model.AppendReportLineOf(person, reference);
 
     EXPECT_EQ(PersonReference(*person), u8("FAM-26"));
+    QString buffer = u8(" ");
+    EXPECT_TRUE(AppendPersonReference(buffer, *person));
+    EXPECT_EQ(buffer, u8(" FAM-26"));
     model.ClearReportState();
     EXPECT_EQ(PersonReference(*person), QString());
+    EXPECT_FALSE(AppendPersonReference(buffer, *person));
+    EXPECT_EQ(buffer, u8(" FAM-26"));
 }
