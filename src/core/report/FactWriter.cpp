@@ -235,15 +235,18 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
         paragraph = m_nextParagraph;
     m_nextParagraph = -1;
 
-    // 2. The label.
-    QString label;
+    // 2. The label, built in a buffer that keeps its capacity from fact to fact.
+    QString &label = m_label;
+    label.truncate(0);
     if (alternative) {
         const QString key = u"~XA" % tag;
         const TextEntry alternateEntry = m_texts.textEntry(key);
-        label = alternateEntry.text % u' ' % alternate;
+        label += alternateEntry.text;
+        label += u' ';
+        label += alternate;
         muteUnprinted(alternateEntry.printed, level);
     } else {
-        label = entry.text;
+        label += entry.text;
     }
     const QString &value = rawValue.contains(QChar(0x1D)) ? ShownJoinedValue(rawValue) : rawValue;
     if (!label.isEmpty() && !label.endsWith(u':') && label != u"in"
@@ -256,16 +259,19 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
                        || isOneOf(tag, {u"PLAC", u"DATE", u"HEAD.DATE", u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH",
                                         u"EMAIL", u"_EMAIL"});
     // 3. The text, which only the lines not written by their tag show.
-    QString text;
+    QString &text = m_text;
+    text.truncate(0);
     if (!byTag) {
-        if (label.isEmpty())
-            text = value;
-        else if (value.isEmpty())
-            text = label;
-        else if (value == u"Y" && isOneOf(tag, {u"BIRT", u"CHR", u"DEAT", u"MARR"}))
-            text = label % u' ' % m_texts.customText(u"~TKNOWN");
-        else
-            text = label % u' ' % value;
+        text += label;
+        if (!label.isEmpty() && !value.isEmpty()) {
+            text += u' ';
+            if (value == u"Y" && isOneOf(tag, {u"BIRT", u"CHR", u"DEAT", u"MARR"}))
+                text += m_texts.customText(u"~TKNOWN");
+            else
+                text += value;
+        } else {
+            text += value;
+        }
     }
 
     // 4. A continuing line. "see above" follows the name it points from without a full stop.

@@ -81,6 +81,9 @@ private:
     int m_mutingLevel = NoMuting;
     int m_nextParagraph = -1;
     QString m_seeTarget;
+    // The label and text of the fact being written, kept for their capacity.
+    QString m_label;
+    QString m_text;
     bool m_fullStopOwed = false;
 };
 
