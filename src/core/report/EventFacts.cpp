@@ -81,23 +81,55 @@ QString ShownJoinedValue(const QString &value)
     return joined + u' ' + parts.first();
 }
 
+namespace {
+
+// A line's level: its few digits are read in place, anything else as QStringView::toInt reads it.
+int levelOf(QStringView text)
+{
+    if (text.isEmpty() || text.size() > 4)
+        return text.toInt();
+    int level = 0;
+    for (const QChar c : text) {
+        if (c < u'0' || c > u'9')
+            return text.toInt();
+        level = level * 10 + (c.unicode() - u'0');
+    }
+    return level;
+}
+
+// A line parsed into `parsed`, whose strings are reused where they are not shared.
+void parseEventLineInto(QStringView line, EventLine &parsed)
+{
+    const auto set = [](QString &target, QStringView text) {
+        if (text.isEmpty()) {
+            target = text.toString(); // null or empty as the view is, without an allocation
+            return;
+        }
+        target.truncate(0);
+        target += text;
+    };
+    parsed.level = 0;
+    const qsizetype firstBlank = line.indexOf(u' ');
+    const QStringView rest = firstBlank < 0 ? QStringView() : line.mid(firstBlank + 1);
+    const qsizetype secondBlank = firstBlank < 0 ? -1 : rest.indexOf(u' ');
+    const QStringView value = secondBlank < 0 ? QStringView() : rest.mid(secondBlank + 1);
+    const bool isLink = value.startsWith(HandleMark);
+    set(parsed.value, isLink ? QStringView() : value);
+    set(parsed.link, isLink ? value.mid(1) : QStringView());
+    if (firstBlank < 0) {
+        parsed.tag = QString();
+        return;
+    }
+    parsed.level = levelOf(line.first(firstBlank));
+    parsed.tag = SharedTagText(secondBlank < 0 ? rest : rest.first(secondBlank));
+}
+
+} // namespace
+
 EventLine ParseEventLine(QStringView line)
 {
     EventLine parsed;
-    const qsizetype firstBlank = line.indexOf(u' ');
-    if (firstBlank < 0)
-        return parsed;
-    parsed.level = line.first(firstBlank).toInt();
-    const QStringView rest = line.mid(firstBlank + 1);
-    const qsizetype secondBlank = rest.indexOf(u' ');
-    parsed.tag = SharedTagText(secondBlank < 0 ? rest : rest.first(secondBlank));
-    if (secondBlank < 0)
-        return parsed;
-    const QStringView value = rest.mid(secondBlank + 1);
-    if (value.startsWith(HandleMark))
-        parsed.link = value.mid(1).toString();
-    else
-        parsed.value = value.toString();
+    parseEventLineInto(line, parsed);
     return parsed;
 }
 
@@ -109,6 +141,17 @@ std::vector<EventLine> ParseEventLines(QStringView lines)
     for (const QStringView line : lines.tokenize(u'\r', Qt::SkipEmptyParts))
         parsed.push_back(ParseEventLine(line));
     return parsed;
+}
+
+void ParseEventLines(QStringView lines, std::vector<EventLine> &parsed)
+{
+    size_t count = 0;
+    for (const QStringView line : lines.tokenize(u'\r', Qt::SkipEmptyParts)) {
+        if (count == parsed.size())
+            parsed.emplace_back();
+        parseEventLineInto(line, parsed[count++]);
+    }
+    parsed.resize(count);
 }
 
 QStringView FirstEventTag(QStringView lines)

@@ -34,6 +34,9 @@ QString SharedTagText(QStringView tag);
 
 // The lines of a stored event, split at their carriage returns.
 std::vector<EventLine> ParseEventLines(QStringView lines);
+// The same into a list the caller keeps: the list and the strings of its lines keep their capacity
+// from event to event.
+void ParseEventLines(QStringView lines, std::vector<EventLine> &parsed);
 EventLine ParseEventLine(QStringView line);
 // The tag of an event's first line.
 QStringView FirstEventTag(QStringView lines);

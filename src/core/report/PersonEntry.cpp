@@ -16,6 +16,9 @@
 #include "texts/TextSource.h"
 #include "texts/TextUtils.h"
 
+#include <QScopeGuard>
+#include <QStringBuilder>
+
 #include <algorithm>
 
 namespace telvor {
@@ -41,11 +44,6 @@ QString upperFirst(QString text)
     return text;
 }
 
-// One sub-line of an event with the lines below it, and the key it sorts by.
-struct SubLineGroup {
-    QString key;
-    std::vector<EventLine> lines;
-};
 
 QString subLineKey(const EventLine &line, const Model &model)
 {
@@ -83,11 +81,28 @@ bool citedByItself(const Citation &citation, const Structure0 &record)
 
 } // namespace
 
+// One sub-line of an event with the lines below it (the parsed lines [begin, end)), and the key it
+// sorts by.
+struct PersonEntryWriter::SubLineGroup {
+    QString key;
+    size_t begin = 0;
+    size_t end = 0;
+};
+
+struct PersonEntryWriter::EventScratch {
+    std::vector<EventLine> parsed;
+    std::vector<SubLineGroup> subLines;
+};
+
+PersonEntryWriter::~PersonEntryWriter() = default;
+
 PersonEntryWriter::PersonEntryWriter(Model &model, const TextSource &texts, ReportOutput &output,
                                      const SectionLabels &labels, QString todayKey)
     : m_model(model), m_texts(texts), m_output(output), m_labels(labels), m_settings(deriveReportSettings(texts)),
       m_names(texts), m_facts(texts, output), m_remarks(texts, m_facts, m_settings, std::move(todayKey)), m_relatives(texts),
-      m_relativeItems(model, m_relatives), m_survivors(texts, m_facts, m_remarks, m_relatives)
+      m_relativeItems(model, m_relatives), m_survivors(texts, m_facts, m_remarks, m_relatives),
+      m_wordTo(texts.customText(QStringLiteral("~WTO"))), m_wordOf(texts.customText(QStringLiteral("~WOF"))),
+      m_wordWith(texts.customText(QStringLiteral("~WWITH")))
 {
     m_relativeItems.setSelfRelationReport([this](const QString &code) { writeSelfRelation(code); });
 }
@@ -126,7 +141,8 @@ void PersonEntryWriter::WritePersonEntry(const QString &sectionId)
         m_facts.WriteIdLine(QStringLiteral("FAM"), line->FamInfoLoc->FamKey, -1, m_settings);
 
     if (line->PrimaryRef) {
-        std::vector<TSortEventLines> items;
+        std::vector<TSortEventLines> &items = m_items;
+        items.clear();
         collectItems(person, items);
         std::sort(items.begin(), items.end(), SortEventFacts);
         m_relatives.PrepareWords();
@@ -198,7 +214,7 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
         context.remarkTag = QStringLiteral("MARR");
         context.withSubLines = false;
         if (spouse) {
-            context.leadKey = QStringLiteral("~WTO");
+            context.lead = &m_wordTo;
             context.words = relationWord(*spouse, false);
             context.relative = spouse;
             context.options = all;
@@ -233,7 +249,7 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
             }
         }
         context.withSubLines = childLink != nullptr;
-        context.leadKey = QStringLiteral("~WOF");
+        context.lead = &m_wordOf;
         context.words = relationWord(relative, true);
         context.relative = &relative;
         const bool spouse = isOneOf(RelativeRegistry::RelationClass(m_relatives.CodeOf(relative)), {u"S", u"EK"});
@@ -245,7 +261,7 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
         // An event of a couple: the parents, a parent and a stepparent, or a child and its spouse.
         const TIndiFam *link = static_cast<const TIndiFam *>(object);
         context.withSubLines = false;
-        context.leadKey = QStringLiteral("~WOF");
+        context.lead = &m_wordOf;
         QStringList words;
         for (const Indi *partner : {static_cast<const Indi *>(link->LinkToIndi), static_cast<const Indi *>(OtherSpouse(link))}) {
             if (!partner)
@@ -364,57 +380,68 @@ void PersonEntryWriter::writeLine(const EventLine &line, int paragraph)
 void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, const EventContext &context)
 {
     m_previousReference.clear();
-    const std::vector<EventLine> parsed = ParseEventLines(lines);
+    // A note written in place inside this event writes events of its own, with lists of their own.
+    if (size_t(m_eventDepth) == m_eventScratch.size())
+        m_eventScratch.push_back(std::make_unique<EventScratch>());
+    EventScratch &scratch = *m_eventScratch[size_t(m_eventDepth)];
+    ++m_eventDepth;
+    const auto leaveLevel = qScopeGuard([this] { --m_eventDepth; });
+    std::vector<EventLine> &parsed = scratch.parsed;
+    ParseEventLines(lines, parsed);
     if (parsed.empty())
         return;
     const EventLine &head = parsed.front();
-    QString value = head.value;
+    QString shownName;
     bool skipHead = false;
     if (head.tag == u"NAME") {
         const NameParts parts = SplitName(head.value);
-        QString shown;
-        shown.reserve(head.value.size());
+        shownName.reserve(head.value.size());
         for (const QStringView part : {parts.Given, parts.Surname, parts.Suffix}) {
             const QStringView trimmed = part.trimmed();
             if (trimmed.isEmpty())
                 continue;
-            if (!shown.isEmpty())
-                shown += u' ';
-            shown += trimmed;
+            if (!shownName.isEmpty())
+                shownName += u' ';
+            shownName += trimmed;
         }
-        value = shown;
         // The heading shows the first name; its first sub-line opens the event instead.
         skipHead = !m_nameWritten;
         m_nameWritten = true;
     }
+    const QString &value = head.tag == u"NAME" ? shownName : head.value;
 
-    // 2. The first place and date; every other line, with the lines below it, is a sub-line.
-    QString place;
-    QString date;
-    bool hasPlace = false;
-    bool hasDate = false;
-    std::vector<EventLine> placeLines;
-    std::vector<SubLineGroup> subLines;
+    // 2. The first place and date; every other line, with the lines below it, is a sub-line. The
+    // place and the date are read where they were parsed.
+    size_t placeAt = 0;
+    size_t dateAt = 0;
+    size_t placeLinesBegin = 0; // the lines below the place: [begin, end) of the parsed lines
+    size_t placeLinesEnd = 0;
+    std::vector<SubLineGroup> &subLines = scratch.subLines;
+    subLines.clear();
     for (size_t i = 1; i < parsed.size();) {
         const EventLine &line = parsed[i];
-        if (line.level == 2 && line.tag == u"PLAC" && !hasPlace && !line.hasLink()) {
-            hasPlace = true;
-            place = line.value;
-            for (++i; i < parsed.size() && parsed[i].level > 2; ++i)
-                placeLines.push_back(parsed[i]);
+        if (line.level == 2 && line.tag == u"PLAC" && !placeAt && !line.hasLink()) {
+            placeAt = i;
+            placeLinesBegin = ++i;
+            while (i < parsed.size() && parsed[i].level > 2)
+                ++i;
+            placeLinesEnd = i;
             continue;
         }
-        if (line.level == 2 && line.tag == u"DATE" && !hasDate) {
-            hasDate = true;
-            date = line.value;
+        if (line.level == 2 && line.tag == u"DATE" && !dateAt) {
+            dateAt = i;
             ++i;
             continue;
         }
-        SubLineGroup group{subLineKey(line, m_model), {line}};
-        for (++i; i < parsed.size() && parsed[i].level > line.level; ++i)
-            group.lines.push_back(parsed[i]);
-        subLines.push_back(std::move(group));
+        const size_t begin = i++;
+        while (i < parsed.size() && parsed[i].level > line.level)
+            ++i;
+        subLines.push_back({subLineKey(line, m_model), begin, i});
     }
+    const bool hasPlace = placeAt > 0;
+    const bool hasDate = dateAt > 0;
+    const QString noDate;
+    const QString &date = hasDate ? parsed[dateAt].value : noDate;
     std::stable_sort(subLines.begin(), subLines.end(),
                      [](const SubLineGroup &a, const SubLineGroup &b) { return a.key < b.key; });
 
@@ -433,11 +460,13 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
         m_facts.WriteFact(1, tag, namesOther ? QString() : value);
     }
     const int normal = TextStyle::Normal + m_facts.styleOffset();
-    if (!context.leadKey.isEmpty()) {
+    if (context.lead) {
         // The relation words follow the event line: no full stop between them.
         m_facts.DropFullStop();
-        const QString words = context.words.isEmpty() ? QString() : context.words + QStringLiteral(": ");
-        m_facts.Text(u' ' + m_texts.customText(context.leadKey) + u' ' + words, normal);
+        const QString &lead = *context.lead;
+        m_facts.Text(context.words.isEmpty() ? QString(u' ' % lead % u' ')
+                                             : QString(u' ' % lead % u' ' % context.words % u": "),
+                     normal);
         if (context.family)
             m_remarks.WriteMarriageRemark(context.relative, *context.family, date, head.tag);
         else if (context.relative)
@@ -447,8 +476,8 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
     // 4. The other spouse a family event names.
     if (namesOther) {
         m_output.SetJumpTarget(u'I' + context.other->IndiKey);
-        m_facts.Text(u' ' + m_texts.customText(QStringLiteral("~WWITH")) + u' ' + relationWord(*context.other, false)
-                         + u' ',
+        m_facts.Text(u' ' % m_wordWith % u' ' % relationWord(*context.other, false)
+                         % u' ',
                      normal);
         m_facts.Text(m_names.CallNameWithoutSurname(*context.other), TextStyle::Jump + m_facts.styleOffset());
         m_output.SetJumpTarget(QString());
@@ -460,10 +489,10 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
 
     // 5. The place, only where the event has one.
     if (hasPlace) {
-        m_facts.WriteFact(2, QStringLiteral("PLAC"), place);
+        m_facts.WriteFact(2, QStringLiteral("PLAC"), parsed[placeAt].value);
         if (context.withSubLines) {
-            for (const EventLine &line : placeLines)
-                writeLine(line, -1);
+            for (size_t i = placeLinesBegin; i < placeLinesEnd; ++i)
+                writeLine(parsed[i], -1);
         }
     }
 
@@ -485,7 +514,8 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
     if (context.withSubLines) {
         m_previousReference.clear();
         for (const SubLineGroup &group : subLines) {
-            for (const EventLine &line : group.lines) {
+            for (size_t i = group.begin; i < group.end; ++i) {
+                const EventLine &line = parsed[i];
                 const bool ownParagraph = line.level == 2 && isRecordLine(line.tag);
                 writeLine(line, ownParagraph ? m_facts.subParagraph() : -1);
             }

@@ -12,6 +12,7 @@
 #include <QString>
 
 #include <functional>
+#include <memory>
 #include <vector>
 
 namespace telvor {
@@ -36,6 +37,7 @@ class PersonEntryWriter {
 public:
     PersonEntryWriter(Model &model, const TextSource &texts, ReportOutput &output, const SectionLabels &labels,
                       QString todayKey);
+    ~PersonEntryWriter();
 
     void WritePersonEntry(const QString &sectionId);
 
@@ -64,10 +66,10 @@ private:
         const Indi *other = nullptr; // the other spouse a family event names
         QString remarkTag;           // the tag the event remark takes ("MARR" for an own marriage)
         bool withSubLines = true;
-        // A relative's event: after the event line " " + the text of `leadKey` + " " + the relation
-        // words + ": " and a remark about the relative at the event's date, about the couple when
-        // `family` is set.
-        QString leadKey;
+        // A relative's event: after the event line " " + `lead` (the text of ~WTO or ~WOF) + " " + the
+        // relation words + ": " and a remark about the relative at the event's date, about the couple
+        // when `family` is set.
+        const QString *lead = nullptr;
         QString words;
         const Indi *relative = nullptr;
         const Fam *family = nullptr;
@@ -104,6 +106,17 @@ private:
     QString m_previousReference;         // the citation key's tail of the last person or family reference
     bool m_nameWritten = false;          // the entry's first NAME event has been met
     int m_inPlaceDepth = 0;              // notes written in place inside notes
+    // The parsed lines and sub-lines of the events being written, one set per nesting level (a note
+    // written in place inside an event writes events of its own); kept for their capacity.
+    struct SubLineGroup;
+    struct EventScratch;
+    std::vector<std::unique_ptr<EventScratch>> m_eventScratch;
+    int m_eventDepth = 0;
+    std::vector<TSortEventLines> m_items; // the entry's items, kept for their capacity
+    // Words of the relatives' events, read once as the settings are.
+    QString m_wordTo;
+    QString m_wordOf;
+    QString m_wordWith;
 };
 
 } // namespace telvor
