@@ -75,11 +75,40 @@ void RelativeItems::clear()
 
 QString RelativeItems::HandleOf(const void *object)
 {
+    QString handle;
+    appendHandle(handle, object);
+    return handle;
+}
+
+void RelativeItems::appendHandle(QString &out, const void *object)
+{
     m_objects.push_back(object);
     // Digits in place: an entry makes dozens of handles, and QString::number is slow.
-    QString handle;
-    appendDecimal(handle, qint64(m_objects.size() - 1));
-    return handle;
+    appendDecimal(out, qint64(m_objects.size() - 1));
+}
+
+QString RelativeItems::itemCode(QChar kind, const void *object, QChar joiner, const void *second, qsizetype room)
+{
+    // An entry makes dozens of items: each is made as one string, its handles written into it.
+    constexpr qsizetype HandleDigits = 6;
+    QString code;
+    code.reserve(2 + HandleDigits + (joiner.isNull() ? 0 : 1 + HandleDigits) + room);
+    code += u'$';
+    code += kind;
+    appendHandle(code, object);
+    if (!joiner.isNull()) {
+        code += joiner;
+        appendHandle(code, second);
+    }
+    return code;
+}
+
+QString RelativeItems::eventItem(QChar kind, const void *object, QStringView event)
+{
+    QString lines = itemCode(kind, object, QChar(), nullptr, 1 + event.size());
+    lines += u'\r';
+    lines += event;
+    return lines;
 }
 
 const void *RelativeItems::ObjectOf(QStringView handle) const
@@ -114,8 +143,7 @@ bool RelativeItems::beforeEnd(QStringView date) const
 
 void RelativeItems::relativeBirths(const Indi &relative, const QString &sortDate, const TIndiFam *childLink)
 {
-    const QString code = childLink ? QString(u"$i" % HandleOf(&relative) % u'w' % HandleOf(childLink))
-                                   : QString(u"$i" % HandleOf(&relative));
+    const QString code = childLink ? itemCode(u'i', &relative, u'w', childLink) : itemCode(u'i', &relative);
     bool birthAdded = false;
     for (const TEventLines &event : relative.EventLines) {
         const QStringView tag = FirstEventTag(event.Lines.view());
@@ -128,7 +156,7 @@ void RelativeItems::relativeBirths(const Indi &relative, const QString &sortDate
         birthAdded = birthAdded || tag == u"BIRT";
     }
     if (!birthAdded)
-        add(QStringLiteral("E"), sortDate, u"$i" % HandleOf(&relative));
+        add(QStringLiteral("E"), sortDate, itemCode(u'i', &relative));
 }
 
 void RelativeItems::relativeDeath(const Indi &relative, QStringView from, QStringView to)
@@ -137,8 +165,7 @@ void RelativeItems::relativeDeath(const Indi &relative, QStringView from, QStrin
     if (!usable(from) || !usable(to) || !usable(death) || before(death, from) || before(to, death))
         return;
     if (const TEventLines *event = firstEventWith(relative.EventLines, u"DEAT"))
-        add(QStringLiteral("E"), event->SDate.toString(),
-            u"$i" % HandleOf(&relative) % u'\r' % event->Lines.view());
+        add(QStringLiteral("E"), event->SDate.toString(), eventItem(u'i', &relative, event->Lines.view()));
 }
 
 void RelativeItems::CollectRelativeItems(const Indi &person, const LifetimeWindow &window,
@@ -175,9 +202,9 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
     const QString &eventTag = childLink.IndiEventTag();
     if (!birthParentsSeen && (eventTag.isEmpty() || eventTag == u"BIRT")) {
         birthParentsSeen = true;
-        add(QStringLiteral("B"), birthText, u"$p" % HandleOf(&childLink));
+        add(QStringLiteral("B"), birthText, itemCode(u'p', &childLink));
     } else {
-        add(QStringLiteral("E"), QString(), u"$p" % HandleOf(&childLink));
+        add(QStringLiteral("E"), QString(), itemCode(u'p', &childLink));
     }
 
     // The parents, and the half-siblings of their earlier families.
@@ -193,7 +220,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
                 const Indi *half = child->LinkToIndi;
                 if (!half || !registerRelative(*half, QStringLiteral("H")) || before(half->Deathdate, birth))
                     continue;
-                add(QStringLiteral("B"), birthText, u"$s" % HandleOf(half));
+                add(QStringLiteral("B"), birthText, itemCode(u's', half));
                 relativeDeath(*half, family.MarriageDate, end);
             }
         }
@@ -205,7 +232,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
         const Indi *sibling = child->LinkToIndi;
         if (!sibling || !registerRelative(*sibling, QStringLiteral("O")))
             continue;
-        add(QStringLiteral("B"), birthText, u"$s" % HandleOf(sibling));
+        add(QStringLiteral("B"), birthText, itemCode(u's', sibling));
         relativeDeath(*sibling, start, end);
     }
 
@@ -213,8 +240,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
     const QStringView married = family.MarriageDate;
     if (usable(married) && usable(birth) && !before(married, birth) && beforeEnd(married)) {
         if (const TEventLines *event = firstEventWith(family.EventLines, u"MARR"))
-            add(QStringLiteral("E"), event->SDate.toString(),
-                u"$f" % HandleOf(family.Spou) % u'\r' % event->Lines.view());
+            add(QStringLiteral("E"), event->SDate.toString(), eventItem(u'f', family.Spou, event->Lines.view()));
     }
 
     // Younger siblings, up to the first born after the person's death.
@@ -239,8 +265,7 @@ void RelativeItems::addParents(const Indi &person, const TIndiFam &childLink, bo
             continue;
         const QStringView date = event.SDate;
         if (usable(date) && before(birth, date) && beforeEnd(date)) {
-            add(QStringLiteral("E"), date.toString(),
-                u"$f" % HandleOf(family.Spou) % u'\r' % event.Lines.view());
+            add(QStringLiteral("E"), date.toString(), eventItem(u'f', family.Spou, event.Lines.view()));
             break;
         }
     }
@@ -277,8 +302,7 @@ void RelativeItems::addStepFamilies(const Indi &person, const Fam &family, QStri
                     if (usable(stepFamily->MarriageDate))
                         sortDate = stepFamily->MarriageDate.toString();
                     if (!atOrAfterEnd(sortDate))
-                        add(QStringLiteral("E"), sortDate,
-                            u"$f" % HandleOf(later) % u'\r' % event->Lines.view());
+                        add(QStringLiteral("E"), sortDate, eventItem(u'f', later, event->Lines.view()));
                 }
                 // The stepparent's children of earlier families.
                 for (const TIndiFam *own = stepparent->FamS; own && own->LinkToFam != stepFamily; own = own->NextFamLink) {
@@ -291,8 +315,7 @@ void RelativeItems::addStepFamilies(const Indi &person, const Fam &family, QStri
                         const bool living = !usable(step->Deathdate) || QStringView(step->Deathdate).compare(sortDate) > 0;
                         if (!living || !registerRelative(*step, QStringLiteral("V")))
                             continue;
-                        add(QStringLiteral("E"), sortDate,
-                            u"$t" % HandleOf(step) % u' ' % HandleOf(stepFamily));
+                        add(QStringLiteral("E"), sortDate, itemCode(u't', step, u' ', stepFamily));
                         relativeDeath(*step, sortDate, end);
                     }
                 }
@@ -334,7 +357,7 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
         if (tag == u"MARR") {
             hasMarriage = true;
             const QStringView date = event.SDate;
-            add(QStringLiteral("E"), date.toString(), u"$m" % HandleOf(spouse) % u'\r' % lines);
+            add(QStringLiteral("E"), date.toString(), eventItem(u'm', spouse, lines));
             if (usable(family.MarriageDate))
                 sortDate = family.MarriageDate.toString();
             if (!spouse)
@@ -348,13 +371,12 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
                     if (!step || !registerRelative(*step, QStringLiteral("T")))
                         continue;
                     if (!usable(step->Deathdate) || !usable(date) || before(date, step->Deathdate))
-                        add(QStringLiteral("E"), family.MarriageDate.toString(),
-                            u"$t" % HandleOf(step) % u' ' % HandleOf(&family));
+                        add(QStringLiteral("E"), family.MarriageDate.toString(), itemCode(u't', step, u' ', &family));
                 }
             }
             continue;
         }
-        const QString item = u"$w" % HandleOf(&link) % u'\r' % lines;
+        const QString item = eventItem(u'w', &link, lines);
         if (isOneOf(tag, {u"NOTE", u"OBJE", u"SOUR"})) {
             add(EventCategory(lines, m_model), event.SDate.toString(), item);
             continue;
@@ -367,7 +389,7 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
         add(QStringLiteral("E"), date, item);
     }
     if (spouse && !hasMarriage)
-        add(QStringLiteral("E"), sortDate, u"$i" % HandleOf(spouse));
+        add(QStringLiteral("E"), sortDate, itemCode(u'i', spouse));
 
     // The children with their births and deaths.
     for (const TIndiFam *child = family.Chil; child; child = child->NextIndiLink) {
@@ -399,8 +421,7 @@ void RelativeItems::addOwnFamily(const Indi &person, const TIndiFam &link, QStri
                 if (FirstEventTag(event.Lines.view()) != u"MARR")
                     continue;
                 if (usable(event.SDate) && beforeEnd(event.SDate)) {
-                    add(QStringLiteral("E"), event.SDate.toString(),
-                        u"$f" % HandleOf(own) % u'\r' % event.Lines.view());
+                    add(QStringLiteral("E"), event.SDate.toString(), eventItem(u'f', own, event.Lines.view()));
                     break;
                 }
             }

@@ -52,6 +52,13 @@ public:
     void clear();
 
 private:
+    void appendHandle(QString &out, const void *object);
+    // "$", the kind letter and the handle of `object`; then `joiner` and the handle of `second` where a
+    // joiner is given. `room` is kept for what the caller appends.
+    QString itemCode(QChar kind, const void *object, QChar joiner = QChar(), const void *second = nullptr,
+                     qsizetype room = 0);
+    // An item code followed by a carriage return and the lines of one event.
+    QString eventItem(QChar kind, const void *object, QStringView event);
     bool registerRelative(const Indi &relative, const QString &code);
     void add(const QString &category, const QString &date, const QString &lines);
     void addParents(const Indi &person, const TIndiFam &childLink, bool &birthParentsSeen, QString &sortDate);

@@ -3,6 +3,7 @@
 
 #include "AncestralLoops.h"
 #include "ReportSections.h"
+#include "model/DateFormatting.h"
 #include "model/Model.h"
 #include "texts/TextSource.h"
 
@@ -79,15 +80,15 @@ QString FamilySectionId(const ReportSectionRec &section)
 
 QString LineNumber(const ReportIndiRec &line)
 {
-    // Made to size: a report holds one of these for every line, and writes many more.
-    const QString number = QString::number(line.DesNum);
-    if (!line.ReportSection)
-        return number;
-    const QString &sectionId = line.ReportSection->SectionID;
+    // Made to size in one string: a report holds one of these for every line, and writes many more.
+    qsizetype digits = line.DesNum < 0 ? 2 : 1;
+    for (qint64 rest = std::abs(qint64(line.DesNum)); rest >= 10; rest /= 10)
+        ++digits;
+    const QString sectionId = line.ReportSection ? line.ReportSection->SectionID : QString();
     QString text;
-    text.reserve(sectionId.size() + number.size());
+    text.reserve(sectionId.size() + digits);
     text += sectionId;
-    text += number;
+    appendDecimal(text, line.DesNum);
     return text;
 }
 
