@@ -224,7 +224,7 @@ void AgeRemarks::WriteMarriageRemark(const Indi *spouse, const Fam &family, QStr
     const auto word = [](const QString &text) -> QString { return u' ' % text; };
     if (spouse)
         WritePersonRemark(*spouse, date, Name | Age);
-    if (tag == u"MARR") {
+    if (tag == u"MARR"_tag) {
         if (IsDateBefore(family.DivorceDate, date)) {
             CheckEvent(u" ", date, family.DivorceDate, false, SpanKind::V);
             if (partner)
@@ -249,22 +249,22 @@ void AgeRemarks::WriteMarriageRemark(const Indi *spouse, const Fam &family, QStr
 
 void AgeRemarks::WriteEventRemark(const Indi &person, QStringView date, const QString &tag, const Indi *other)
 {
-    if (tag == u"BIRT" || !isUsableDate(date))
+    if (tag == u"BIRT"_tag || !isUsableDate(date))
         return;
     m_futureWritten = false;
     const QStringView comma = u", ";
-    if (isOneOf(tag, {u"BAPL", u"CONL", u"ENDL", u"SLGC", u"SLGS"})) {
+    if (isOneOf(tag, {u"BAPL"_tag, u"CONL"_tag, u"ENDL"_tag, u"SLGC"_tag, u"SLGS"_tag})) {
         CheckEvent(comma, date, person.Deathdate, true, SpanKind::E);
         return;
     }
-    const bool isDeath = tag == u"DEAT" || tag.startsWith(u"ALT-DEAT");
+    const bool isDeath = tag == u"DEAT"_tag || tag.startsWith(u"ALT-DEAT");
     if (!isDeath && IsDateBefore(person.Deathdate, date)) {
-        const bool afterDeath = isOneOf(tag, {u"BURI", u"CREM", u"PROB"});
+        const bool afterDeath = isOneOf(tag, {u"BURI"_tag, u"CREM"_tag, u"PROB"_tag});
         CheckEvent(comma, date, person.Deathdate, true, afterDeath ? SpanKind::D : SpanKind::E);
         return;
     }
     CheckEvent(comma, date, person.Birthdate, true, SpanKind::B);
-    const bool engagement = isOneOf(tag, {u"ENGA", u"MARB", u"MARC", u"MARL", u"MARS"});
+    const bool engagement = isOneOf(tag, {u"ENGA"_tag, u"MARB"_tag, u"MARC"_tag, u"MARL"_tag, u"MARS"_tag});
     const Marriage marriage = FindMarriageInForce(person, date, engagement);
     if (!marriage.family || diedBefore(person, date))
         return;

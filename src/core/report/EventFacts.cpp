@@ -156,35 +156,39 @@ void ParseEventLines(QStringView lines, std::vector<EventLine> &parsed)
 
 QStringView FirstEventTag(QStringView lines)
 {
-    const qsizetype end = lines.indexOf(u'\r');
-    const QStringView first = end < 0 ? lines : lines.first(end);
-    const qsizetype a = first.indexOf(u' ');
-    if (a < 0)
+    // Read in place up to the tag's end: an entry looks for its relatives' births, marriages and deaths
+    // by the tag of every event they have, and the level and tag are a few characters.
+    const auto endOfWord = [&lines](qsizetype at) {
+        while (at < lines.size() && lines[at] != u' ' && lines[at] != u'\r')
+            ++at;
+        return at;
+    };
+    const qsizetype blank = endOfWord(0);
+    if (blank == lines.size() || lines[blank] != u' ')
         return {};
-    const QStringView rest = first.mid(a + 1);
-    const qsizetype b = rest.indexOf(u' ');
-    return b < 0 ? rest : rest.first(b);
+    const qsizetype end = endOfWord(blank + 1);
+    return lines.sliced(blank + 1, end - blank - 1);
 }
 
 QString EventCategory(QStringView lines, const Model &model)
 {
     const QStringView tag = baseTag(FirstEventTag(lines));
-    if (isOneOf(tag, {u"NAME", u"SEX"}))
+    if (isOneOf(tag, {u"NAME"_tag, u"SEX"_tag}))
         return QStringLiteral("A");
-    if (tag == u"BIRT")
+    if (tag == u"BIRT"_tag)
         return QStringLiteral("B");
-    if (tag == u"DEAT")
+    if (tag == u"DEAT"_tag)
         return QStringLiteral("F");
-    if (isOneOf(tag, {u"CREM", u"BURI", u"PROB"}))
+    if (isOneOf(tag, {u"CREM"_tag, u"BURI"_tag, u"PROB"_tag}))
         return QStringLiteral("G");
-    if (isOneOf(tag, {u"BAPL", u"CONL", u"ENDL", u"SLGC", u"SLGS"}))
+    if (isOneOf(tag, {u"BAPL"_tag, u"CONL"_tag, u"ENDL"_tag, u"SLGC"_tag, u"SLGS"_tag}))
         return QStringLiteral("L");
-    if (tag == u"NOTE")
+    if (tag == u"NOTE"_tag)
         return QStringLiteral("N");
-    if (tag == u"OBJE" || tag == u"SOUR") {
+    if (tag == u"OBJE"_tag || tag == u"SOUR"_tag) {
         const qsizetype end = lines.indexOf(u'\r');
         const EventLine first = ParseEventLine(end < 0 ? lines : lines.first(end));
-        return CitedRecordCategory(tag == u"OBJE" ? u'O' : u'S', first.link, model);
+        return CitedRecordCategory(tag == u"OBJE"_tag ? u'O' : u'S', first.link, model);
     }
     return QStringLiteral("E");
 }
@@ -194,7 +198,7 @@ void AddEventLine(const QString &category, const QString &sortDate, const QStrin
 {
     TSortEventLines item;
     const bool undated = sortDate.isEmpty() || sortDate.startsWith(u'(');
-    item.Sort1 = category == u"E" && undated ? QStringLiteral("D") : category;
+    item.Sort1 = category == u"E"_tag && undated ? QStringLiteral("D") : category;
     item.SDate = sortDate;
     item.SNum = int(list.size());
     item.Lines = lines;
@@ -206,7 +210,7 @@ bool SortEventFacts(const TSortEventLines &a, const TSortEventLines &b)
     // Categories are capital letters and digits, whose code order is their collation order too.
     if (const int c = QString::compare(a.Sort1, b.Sort1); c != 0)
         return c < 0;
-    if (a.Sort1 != u"B" && a.Sort1 != u"F") {
+    if (a.Sort1 != u"B"_tag && a.Sort1 != u"F"_tag) {
         if (const int c = QString::compare(a.SDate, b.SDate); c != 0)
             return c < 0;
     }

@@ -198,7 +198,7 @@ void FactWriter::writeDateProblems(const QString &value)
 
 void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawValue, bool hasLink)
 {
-    if (fullTag == u"*")
+    if (fullTag == u"*"_tag)
         return;
     // "ALT-BIRT-2": an alternate of the tag, with its number.
     const bool alternative = fullTag.startsWith(u"ALT-");
@@ -226,10 +226,10 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     if (type == 0)
         paragraph = headingParagraph();
     else if (type == 1)
-        paragraph = tag == u"HEAD.TIME" ? -1 : eventParagraph();
-    else if (isOneOf(tag, {u"SOUR", u"NOTE", u"OBJE"}))
+        paragraph = tag == u"HEAD.TIME"_tag ? -1 : eventParagraph();
+    else if (isOneOf(tag, {u"SOUR"_tag, u"NOTE"_tag, u"OBJE"_tag}))
         paragraph = subParagraph();
-    else if (tag == u"CONT")
+    else if (tag == u"CONT"_tag)
         paragraph = eventParagraph() + TextStyle::MutedOffset;
     if (paragraph < 0 && m_nextParagraph >= 0)
         paragraph = m_nextParagraph;
@@ -249,15 +249,15 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
         label += entry.text;
     }
     const QString &value = rawValue.contains(QChar(0x1D)) ? ShownJoinedValue(rawValue) : rawValue;
-    if (!label.isEmpty() && !label.endsWith(u':') && label != u"in"
-        && !(tag == u"DATA" && value.isEmpty() && !hasLink))
+    if (!label.isEmpty() && !label.endsWith(u':') && label != u"in"_tag
+        && !(tag == u"DATA"_tag && value.isEmpty() && !hasLink))
         label += u':';
 
-    const bool dateKey = isOneOf(tag, {u"BD", u"DD", u"MD", u"DB", u"DE"});
-    const bool see = tag == u"~SEE";
+    const bool dateKey = isOneOf(tag, {u"BD"_tag, u"DD"_tag, u"MD"_tag, u"DB"_tag, u"DE"_tag});
+    const bool see = tag == u"~SEE"_tag;
     const bool byTag = hasLink || see || dateKey
-                       || isOneOf(tag, {u"PLAC", u"DATE", u"HEAD.DATE", u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH",
-                                        u"EMAIL", u"_EMAIL"});
+                       || isOneOf(tag, {u"PLAC"_tag, u"DATE"_tag, u"HEAD.DATE"_tag, u"FILE"_tag, u"PATH"_tag,
+                                        u"HEAD.PATH"_tag, u"~TPATH"_tag, u"EMAIL"_tag, u"_EMAIL"_tag});
     // 3. The text, which only the lines not written by their tag show.
     QString &text = m_text;
     text.truncate(0);
@@ -265,7 +265,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
         text += label;
         if (!label.isEmpty() && !value.isEmpty()) {
             text += u' ';
-            if (value == u"Y" && isOneOf(tag, {u"BIRT", u"CHR", u"DEAT", u"MARR"}))
+            if (value == u"Y"_tag && isOneOf(tag, {u"BIRT"_tag, u"CHR"_tag, u"DEAT"_tag, u"MARR"_tag}))
                 text += m_texts.customText(u"~TKNOWN");
             else
                 text += value;
@@ -278,7 +278,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     if (paragraph < 0) {
         if (label.endsWith(u':') && !see)
             Punctuation(u'.');
-        if (!see && tag != u"PLAC" && !hasLink && !dateKey && !(!byTag && text.isEmpty()))
+        if (!see && tag != u"PLAC"_tag && !hasLink && !dateKey && !(!byTag && text.isEmpty()))
             Append(QStringLiteral(" "));
     }
 
@@ -286,19 +286,19 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     const int normal = TextStyle::Normal + m_styleOffset;
     if (hasLink) {
         Text(QStringLiteral(" "), normal, paragraph);
-    } else if (tag == u"PLAC") {
+    } else if (tag == u"PLAC"_tag) {
         const QString place = value.isEmpty() ? m_texts.customText(u"~NOPLAC") : value;
         Text(u' ' % label % u' ', normal, paragraph);
         Link(place, u"PLAC!0" % place, TextStyle::PlaceJump + m_styleOffset);
-    } else if (tag == u"DATE") {
+    } else if (tag == u"DATE"_tag) {
         Text(formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
         writeDateProblems(value);
-    } else if (tag == u"HEAD.DATE" || dateKey) {
+    } else if (tag == u"HEAD.DATE"_tag || dateKey) {
         Text(label % u' ' % formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
-    } else if (isOneOf(tag, {u"FILE", u"PATH", u"HEAD.PATH", u"~TPATH"})) {
+    } else if (isOneOf(tag, {u"FILE"_tag, u"PATH"_tag, u"HEAD.PATH"_tag, u"~TPATH"_tag})) {
         Text(label % u' ', normal, paragraph);
         Link(value, value, TextStyle::FileJump + m_styleOffset);
-    } else if (tag == u"EMAIL" || tag == u"_EMAIL") {
+    } else if (tag == u"EMAIL"_tag || tag == u"_EMAIL"_tag) {
         Text(label % u' ', normal, paragraph);
         writeEmail(value, TextStyle::EMailJump + m_styleOffset);
     } else if (see) {
@@ -343,13 +343,13 @@ void FactWriter::WriteIdLine(const QString &type, const QString &key, int paragr
     const QString typeText = WithoutEndPunct(m_texts.customText(type == u"PLAC" ? QStringLiteral("_LOC") : type));
     const qsizetype open = key.indexOf(u'@');
     const qsizetype close = open < 0 ? -1 : key.indexOf(u'@', open + 1);
-    const QString id = close > open ? key.mid(open + 1, close - open - 1) : key.mid(key.indexOf(u'!') + 1);
-    const QString text = typeText + settings.idPrefix + id + u'.';
+    const QStringView id = close > open ? QStringView(key).mid(open + 1, close - open - 1)
+                                        : QStringView(key).mid(key.indexOf(u'!') + 1);
     const int style = TextStyle::Normal + (settings.showGedcomIds ? m_styleOffset : TextStyle::MutedOffset);
     if (paragraph < 0)
-        Text(u' ' + text, style);
+        Text(u' ' % typeText % settings.idPrefix % id % u'.', style);
     else
-        Text(text, style, m_indent + paragraph);
+        Text(typeText % settings.idPrefix % id % u'.', style, m_indent + paragraph);
 }
 
 } // namespace telvor

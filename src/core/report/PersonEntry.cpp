@@ -27,7 +27,7 @@ namespace {
 
 constexpr QChar DetailMark = QChar(0x1F);
 
-bool isRecordLine(QStringView tag) { return isOneOf(tag, {u"SOUR", u"NOTE", u"OBJE"}); }
+bool isRecordLine(QStringView tag) { return isOneOf(tag, {u"SOUR"_tag, u"NOTE"_tag, u"OBJE"_tag}); }
 
 // The key of a record cited by a citation key: up to its second "@".
 QString recordKeyOf(const QString &citationKey)
@@ -47,9 +47,9 @@ QString upperFirst(QString text)
 
 QString subLineKey(const EventLine &line, const Model &model)
 {
-    if (line.tag == u"NOTE")
+    if (line.tag == u"NOTE"_tag)
         return QStringLiteral("N");
-    if (line.tag == u"SOUR" || line.tag == u"OBJE") {
+    if (line.tag == u"SOUR"_tag || line.tag == u"OBJE"_tag) {
         if (!line.hasLink())
             return QStringLiteral("S");
         // The cited record's number, as the entry's own sources sort.
@@ -218,7 +218,7 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
             context.words = relationWord(*spouse, false);
             context.relative = spouse;
             context.options = all;
-            context.sameSex = RelativeRegistry::RelationClass(m_relatives.CodeOf(*spouse)) == u"EK";
+            context.sameSex = RelativeRegistry::RelationClass(m_relatives.CodeOf(*spouse)) == u"EK"_tag;
         }
         writeEventLines(event, person, context);
     } else if (kind == u'w') {
@@ -252,9 +252,9 @@ void PersonEntryWriter::writeItem(const TSortEventLines &item, const Indi &perso
         context.lead = &m_wordOf;
         context.words = relationWord(relative, true);
         context.relative = &relative;
-        const bool spouse = isOneOf(RelativeRegistry::RelationClass(m_relatives.CodeOf(relative)), {u"S", u"EK"});
-        context.options = tag == u"BIRT" ? int(AgeRemarks::Name)
-                          : tag == u"DEAT" && spouse ? AgeRemarks::Name | AgeRemarks::Age
+        const bool spouse = isOneOf(RelativeRegistry::RelationClass(m_relatives.CodeOf(relative)), {u"S"_tag, u"EK"_tag});
+        context.options = tag == u"BIRT"_tag ? int(AgeRemarks::Name)
+                          : tag == u"DEAT"_tag && spouse ? AgeRemarks::Name | AgeRemarks::Age
                                                      : all;
         writeEventLines(event, person, context);
     } else if (kind == u'f' && object) {
@@ -313,8 +313,15 @@ void PersonEntryWriter::writeParentsItem(const TIndiFam &link, const QString &da
 void PersonEntryWriter::writeRelativeParagraph(const QString &muteTag, const Indi &relative, QStringView date)
 {
     m_facts.MuteUnprintedTag(muteTag, 1);
-    m_facts.Text(relationWord(relative, true) + QStringLiteral(": "), TextStyle::Normal + m_facts.styleOffset(),
-                 m_facts.subParagraph());
+    // The word, capitalised, and ": " in one string.
+    const QString word = m_relatives.RelationLabel(relative);
+    QString lead;
+    lead.reserve(word.size() + 2);
+    lead += word;
+    if (!lead.isEmpty())
+        lead[0] = lead[0].toUpper();
+    lead += u": "_tag;
+    m_facts.Text(lead, TextStyle::Normal + m_facts.styleOffset(), m_facts.subParagraph());
     m_remarks.WritePersonRemark(relative, date, AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce
                                                     | AgeRemarks::SpouseGiven);
 }
@@ -393,7 +400,7 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
     const EventLine &head = parsed.front();
     QString shownName;
     bool skipHead = false;
-    if (head.tag == u"NAME") {
+    if (head.tag == u"NAME"_tag) {
         const NameParts parts = SplitName(head.value);
         shownName.reserve(head.value.size());
         for (const QStringView part : {parts.Given, parts.Surname, parts.Suffix}) {
@@ -408,7 +415,7 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
         skipHead = !m_nameWritten;
         m_nameWritten = true;
     }
-    const QString &value = head.tag == u"NAME" ? shownName : head.value;
+    const QString &value = head.tag == u"NAME"_tag ? shownName : head.value;
 
     // 2. The first place and date; every other line, with the lines below it, is a sub-line. The
     // place and the date are read where they were parsed.
@@ -420,7 +427,7 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
     subLines.clear();
     for (size_t i = 1; i < parsed.size();) {
         const EventLine &line = parsed[i];
-        if (line.level == 2 && line.tag == u"PLAC" && !placeAt && !line.hasLink()) {
+        if (line.level == 2 && line.tag == u"PLAC"_tag && !placeAt && !line.hasLink()) {
             placeAt = i;
             placeLinesBegin = ++i;
             while (i < parsed.size() && parsed[i].level > 2)
@@ -428,7 +435,7 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
             placeLinesEnd = i;
             continue;
         }
-        if (line.level == 2 && line.tag == u"DATE" && !dateAt) {
+        if (line.level == 2 && line.tag == u"DATE"_tag && !dateAt) {
             dateAt = i;
             ++i;
             continue;
@@ -451,7 +458,7 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
     if (skipHead) {
         m_facts.MuteUnprintedTag(tag, 1);
         m_facts.StartNextAt(m_facts.eventParagraph());
-    } else if (tag == u"SEX") {
+    } else if (tag == u"SEX"_tag) {
         m_facts.WriteFact(1, tag, m_texts.customText(QStringLiteral("~TSEX") + value));
     } else if (head.hasLink()) {
         m_facts.MuteUnprintedTag(tag, 1);

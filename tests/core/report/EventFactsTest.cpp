@@ -68,3 +68,32 @@ TEST(EventFacts, AKeptListParsesAsAFreshOne)
             expectSameLine(kept[i], fresh[i]);
     }
 }
+
+TEST(EventFacts, FirstEventTagIsReadFromTheFirstLineOnly)
+{
+    struct Case {
+        const char *lines;
+        const char *tag; // nullptr: no tag
+    };
+    const Case cases[] = {
+        {"1 BIRT", "BIRT"},
+        {"1 BIRT\r2 DATE 1900", "BIRT"},
+        {"1 NOTE a b c", "NOTE"},
+        {"12 _MILT Army\r2 PLAC x", "_MILT"},
+        {"1 \r2 DATE 1900", ""},
+        // A first line without a blank has no tag, whatever the next lines hold.
+        {"1\r2 DATE 1900", nullptr},
+        {"", nullptr},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.lines);
+        const QString lines = u8(c.lines);
+        const QStringView tag = FirstEventTag(lines);
+        if (!c.tag) {
+            EXPECT_TRUE(tag.isNull());
+            continue;
+        }
+        EXPECT_FALSE(tag.isNull());
+        EXPECT_EQ(tag.toString(), u8(c.tag));
+    }
+}
