@@ -5,6 +5,8 @@
 #include "DateVocabulary.h"
 #include "texts/TextSource.h"
 
+#include <algorithm>
+
 namespace telvor {
 
 namespace {
@@ -92,12 +94,17 @@ void appendDecimal(QString &out, qint64 value, int minimumWidth)
         digits[--at] = char16_t(u'0' - v % 10);
         v /= 10;
     } while (v != 0);
-    if (negative)
-        out += u'-';
     // The sign counts towards the width, as in QString::arg with a '0' fill.
-    for (int width = 24 - at + (negative ? 1 : 0); width < minimumWidth; ++width)
-        out += u'0';
-    out.append(QStringView(digits + at, 24 - at));
+    const qsizetype count = 24 - at;
+    const qsizetype zeros = std::max<qsizetype>(0, minimumWidth - count - (negative ? 1 : 0));
+    // One resize and the characters written in place: an append per piece costs more than the digits.
+    const qsizetype start = out.size();
+    out.resize(start + (negative ? 1 : 0) + zeros + count);
+    char16_t *write = reinterpret_cast<char16_t *>(out.data()) + start;
+    if (negative)
+        *write++ = u'-';
+    write = std::fill_n(write, zeros, u'0');
+    std::copy_n(digits + at, count, write);
 }
 
 QString formatDate(const QString &value, DateStyle style, const TextSource &texts)

@@ -4,11 +4,24 @@
 #include "ReportRecords.h"
 #include "texts/TextSource.h"
 
+#include <algorithm>
+
 namespace telvor {
 
 namespace {
 
 constexpr QChar NameSeparator = QChar(0x1E);
+
+// indexOf for the few characters of a name, searched in place: names are split by the million, and a
+// library search costs more to set up than such a text takes to read.
+qsizetype indexInShortText(QStringView text, QChar c, qsizetype from = 0)
+{
+    for (qsizetype at = from; at < text.size(); ++at) {
+        if (text[at] == c)
+            return at;
+    }
+    return -1;
+}
 
 QStringView trimmedSpaces(QStringView text)
 {
@@ -41,12 +54,12 @@ std::optional<QStringView> nameValue(const Indi &person, int n)
         return std::nullopt;
     qsizetype start = 0;
     for (int i = 1; i < n; ++i) {
-        const qsizetype sep = names.indexOf(NameSeparator, start);
+        const qsizetype sep = indexInShortText(names, NameSeparator, start);
         if (sep < 0)
             return std::nullopt;
         start = sep + 1;
     }
-    const qsizetype end = names.indexOf(NameSeparator, start);
+    const qsizetype end = indexInShortText(names, NameSeparator, start);
     return names.sliced(start, (end < 0 ? names.size() : end) - start);
 }
 
@@ -74,11 +87,11 @@ bool isHusbandOfRecord(TIndiFamLink kind)
 
 NameParts SplitName(QStringView value)
 {
-    const qsizetype first = value.indexOf(u'/');
+    const qsizetype first = indexInShortText(value, u'/');
     if (first < 0)
         return {trimmedSpaces(value), {}, {}};
     const QStringView given = trimmedSpaces(value.first(first));
-    const qsizetype second = value.indexOf(u'/', first + 1);
+    const qsizetype second = indexInShortText(value, u'/', first + 1);
     if (second < 0)
         return {given, trimmedSpaces(value.sliced(first + 1)), {}};
     return {given, trimmedSpaces(value.sliced(first + 1, second - first - 1)),
@@ -194,20 +207,33 @@ void PersonNames::AppendFullName(QString &out, const Indi &person, int n) const
             }
         }
     }
-    // The parts are joined by blanks; what `out` already holds is no part of the name.
+    // The parts are joined by blanks; what `out` already holds is no part of the name. They are
+    // written in place after one resize: an append per part costs more than the name's characters.
+    const QStringView pieces[] = {parts->Given, maiden, current, parts->Suffix};
+    qsizetype length = 0;
+    int count = 0;
+    for (const QStringView piece : pieces) {
+        if (!piece.isEmpty()) {
+            length += piece.size();
+            ++count;
+        }
+    }
     const qsizetype start = out.size();
-    out.reserve(start + parts->Given.size() + maiden.size() + current.size() + parts->Suffix.size() + 3);
-    const auto appendPart = [&out, start](QStringView part) {
-        if (part.isEmpty())
-            return;
-        if (out.size() > start)
-            out += u' ';
-        out += part;
-    };
-    appendPart(parts->Given);
-    appendPart(maiden);
-    appendPart(current);
-    appendPart(parts->Suffix);
+    if (count == 0) {
+        out.reserve(start + 3); // an empty name is still a name: not null
+        return;
+    }
+    out.resize(start + length + count - 1);
+    char16_t *write = reinterpret_cast<char16_t *>(out.data()) + start;
+    bool first = true;
+    for (const QStringView piece : pieces) {
+        if (piece.isEmpty())
+            continue;
+        if (!first)
+            *write++ = u' ';
+        first = false;
+        write = std::copy_n(piece.utf16(), piece.size(), write);
+    }
 }
 
 QString PersonNames::ShortName(const Indi &person, int n) const

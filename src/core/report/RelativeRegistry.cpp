@@ -1,5 +1,6 @@
 #include "RelativeRegistry.h"
 
+#include "model/DateFormatting.h"
 #include "model/Records.h"
 #include "texts/TextSource.h"
 
@@ -62,13 +63,24 @@ const QString &RelativeRegistry::textOfCode(const QString &code)
     return *found;
 }
 
+QString RelativeRegistry::fullCode(const QString &baseCode, QChar sex)
+{
+    const bool withSex = baseCode != u"I" && (sex == u'M' || sex == u'F');
+    const char16_t letter = baseCode.size() == 1 ? baseCode[0].unicode() : 0;
+    if (letter < u'A' || letter > u'Z')
+        return withSex ? baseCode + sex : baseCode;
+    // The few codes there are, made once for the writer rather than once for every relative.
+    QString &code = m_fullCodes[letter - u'A'][!withSex ? 0 : sex == u'M' ? 1 : 2];
+    if (code.isNull())
+        code = withSex ? baseCode + sex : baseCode;
+    return code;
+}
+
 bool RelativeRegistry::Register(const Indi &person, const QString &baseCode)
 {
-    QString code = baseCode;
-    if (code != u"I" && (person.Sex == u'M' || person.Sex == u'F'))
-        code += person.Sex;
     if (!m_index.try_emplace(&person, m_order.size()).second)
         return false;
+    QString code = fullCode(baseCode, person.Sex);
     ++countOf(classKey(code));
     m_order.emplace_back(&person, std::move(code));
     m_words.emplace_back();
@@ -120,7 +132,7 @@ QString RelativeRegistry::RelationLabel(const Indi &person)
         number = ++count;
     }
     word.text += u' ';
-    word.text += QString::number(number);
+    appendDecimal(word.text, number);
     word.numbered = false;
     return word.text;
 }

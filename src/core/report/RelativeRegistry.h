@@ -41,6 +41,8 @@ private:
     static quint32 classKey(const QString &code);
     int &countOf(quint32 classKey);
     const QString &textOfCode(const QString &code);
+    // The code with the sex letter a relative of that sex takes.
+    QString fullCode(const QString &baseCode, QChar sex);
 
     struct Word {
         QString text;
@@ -54,6 +56,7 @@ private:
     std::unordered_map<const Indi *, size_t> m_index; // into m_order; keeps its buckets across entries
     std::vector<std::pair<quint32, int>> m_counts;    // an entry has few classes
     QHash<QString, QString> m_codeTexts;              // "$" + code texts, the same for every entry
+    QString m_fullCodes[26][3];                       // by letter, then without sex letter, "M", "F"
 };
 
 } // namespace telvor

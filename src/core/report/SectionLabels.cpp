@@ -23,7 +23,7 @@ ReportIndiRec *SectionLabels::FindReportLine(const QString &sectionId) const
     if (!sectionId.startsWith(u'I'))
         return nullptr;
     const QStringView key = PersonKeyOfSectionId(sectionId);
-    Indi *person = m_model.FindPerson(key.toString());
+    Indi *person = m_model.FindPerson(key);
     if (!person)
         return nullptr;
     // A primary line's id is "I" and the key alone; any other line's has its number after it.
