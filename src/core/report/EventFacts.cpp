@@ -109,9 +109,17 @@ void parseEventLineInto(QStringView line, EventLine &parsed)
         target += text;
     };
     parsed.level = 0;
-    const qsizetype firstBlank = line.indexOf(u' ');
+    // The level and the tag are a few characters: their blanks are looked for in place.
+    const auto blankIn = [](QStringView text) -> qsizetype {
+        for (qsizetype at = 0; at < text.size(); ++at) {
+            if (text[at] == u' ')
+                return at;
+        }
+        return -1;
+    };
+    const qsizetype firstBlank = blankIn(line);
     const QStringView rest = firstBlank < 0 ? QStringView() : line.mid(firstBlank + 1);
-    const qsizetype secondBlank = firstBlank < 0 ? -1 : rest.indexOf(u' ');
+    const qsizetype secondBlank = firstBlank < 0 ? -1 : blankIn(rest);
     const QStringView value = secondBlank < 0 ? QStringView() : rest.mid(secondBlank + 1);
     const bool isLink = value.startsWith(HandleMark);
     set(parsed.value, isLink ? QStringView() : value);

@@ -18,7 +18,10 @@ constexpr QStringView operator""_tag(const char16_t *text, std::size_t size)
 // Whether tag is one of a short list of tags, as the person entry's writers ask of every event line.
 inline bool isOneOf(QStringView tag, std::initializer_list<QStringView> tags)
 {
-    return std::find(tags.begin(), tags.end(), tag) != tags.end();
+    // Compared in place: tags are a few characters, fewer than a library comparison costs to call.
+    return std::any_of(tags.begin(), tags.end(), [tag](QStringView candidate) {
+        return candidate.size() == tag.size() && std::equal(candidate.begin(), candidate.end(), tag.begin());
+    });
 }
 
 } // namespace telvor
