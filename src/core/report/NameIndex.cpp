@@ -7,8 +7,13 @@
 #include <QCollator>
 #include <QHash>
 #include <QLocale>
+#include <QThread>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <system_error>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -84,6 +89,51 @@ void sortReferences(NameIndexDataRec &entry, const PersonNames &names, const QCo
     entry.XRefList.swap(sorted);
 }
 
+// Sorts the references of every entry, once for every writer, the entries shared among as many
+// threads as the processor runs at once: each entry is sorted apart, and only reads the model. The
+// lists stay for the whole report: without the room they grew. Only the calling thread reports
+// progress, also while it waits for the others.
+void sortEveryEntry(const std::vector<NameIndexDataRec *> &all, const PersonNames &names,
+                    const std::function<void()> &progress)
+{
+    std::atomic<size_t> next{0};
+    const auto sortSome = [&](const std::function<void()> &pulse) {
+        QCollator collator{QLocale()};
+        collator.setCaseSensitivity(Qt::CaseInsensitive);
+        std::vector<QString> shown;
+        std::vector<qsizetype> order;
+        for (size_t i = next++; i < all.size(); i = next++) {
+            all[i]->XRefList.squeeze();
+            sortReferences(*all[i], names, collator, shown, order, pulse);
+            if (pulse)
+                pulse();
+        }
+    };
+    std::atomic<int> running{0};
+    std::vector<std::thread> helpers;
+    const int extra = all.size() > 1 ? QThread::idealThreadCount() - 1 : 0;
+    for (int i = 0; i < extra; ++i) {
+        try {
+            ++running;
+            helpers.emplace_back([&] {
+                sortSome({});
+                --running;
+            });
+        } catch (const std::system_error &) {
+            --running; // no thread to spare: the threads that started do the work
+            break;
+        }
+    }
+    sortSome(progress);
+    while (running.load() > 0) {
+        if (progress)
+            progress();
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    for (std::thread &helper : helpers)
+        helper.join();
+}
+
 } // namespace
 
 void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress)
@@ -127,17 +177,7 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
             }
         }
     }
-    // The lists stay for the whole report: without the room they grew, sorted once for every writer.
-    QCollator collator{QLocale()};
-    collator.setCaseSensitivity(Qt::CaseInsensitive);
-    std::vector<QString> shown;
-    std::vector<qsizetype> order;
-    for (NameIndexDataRec *entry : std::as_const(entries)) {
-        entry->XRefList.squeeze();
-        sortReferences(*entry, names, collator, shown, order, progress);
-        if (progress && ++lines % LinesPerProgress == 0)
-            progress();
-    }
+    sortEveryEntry(std::vector<NameIndexDataRec *>(entries.cbegin(), entries.cend()), names, progress);
 }
 
 } // namespace telvor
