@@ -401,7 +401,7 @@ void DocxWriter::beginParagraph(const ParagraphStart &start)
         const int position = isSection ? QStringView(anchor).sliced(1).toInt(&isSection) : 0;
         const int id = isSection ? position : OtherBookmarks + m_nextBookmark++;
         if (isSection) {
-            m_linkSection = QStringView(anchor).sliced(1).toString();
+            m_linkSection = position;
             m_sectionLinks = 0;
         }
         m_xml.append("<w:bookmarkStart w:id=\"");
@@ -446,7 +446,7 @@ void DocxWriter::addExternalRelation(const QString &address)
     ++m_sectionLinks;
     const auto appendId = [this](ExportBuffer &out) {
         out.append("rId");
-        out.appendUtf8(m_linkSection.isEmpty() ? QStringLiteral("0") : m_linkSection);
+        out.appendNumber(m_linkSection);
         out.append('_');
         out.appendNumber(m_sectionLinks);
     };

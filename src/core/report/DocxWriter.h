@@ -68,7 +68,7 @@ private:
     ExportBuffer m_xml;
     ExportBuffer m_rels;
     int m_nextBookmark = 0;
-    QString m_linkSection;   // the position of the section being written, from its anchor
+    int m_linkSection = 0;   // the position of the section being written, from its anchor
     int m_sectionLinks = 0;  // external links in it so far
     bool m_lastBlockIsTable = false;
 };
