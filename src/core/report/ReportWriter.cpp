@@ -55,11 +55,6 @@ PersonEntryWriter &ReportWriter::personEntries()
     return *m_personEntries;
 }
 
-void ReportWriter::SettleSharedState()
-{
-    m_model.SettleIndexes({});
-}
-
 void ReportWriter::WritePersonEntry(const QString &id) { personEntries().WritePersonEntry(id); }
 
 QString ReportWriter::BuildSectionID(int famNum, const QString &famId) const

@@ -49,11 +49,6 @@ public:
     ~ReportWriter();
 
     void WriteSection(const QString &sectionId);
-    // Settles the model's indexes now rather than at a writer's first walk, so that writers on
-    // other threads afterwards only read the model (the reference lists are put in order by the
-    // reference analysis). Cheap once done for a report.
-    void SettleSharedState();
-
     void WriteReportHeader();
     void WriteContents();
     void WriteHeadingSection(const QString &sectionId);

@@ -23,8 +23,6 @@ protected:
         buildOutline({QStringLiteral("1@I1@")}, true);
         ASSERT_GT(sections().size(), 30);
         sequentialWriter = std::make_unique<ReportWriter>(model(), table, sequentialOutput, outline, loops, ReportFacts{});
-        // What the search threads may only read is settled first, as the program does.
-        sequentialWriter->SettleSharedState();
         FindBufferTarget buffer;
         const ReportOutput::TargetScope scope = sequentialOutput.useTarget(buffer);
         for (const QString &id : sections().ids()) {
