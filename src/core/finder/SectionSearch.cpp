@@ -59,6 +59,36 @@ bool isWholeWord(QStringView text, qsizetype at, qsizetype length)
     return after >= text.size() || separatesWords(text[after]);
 }
 
+// The first case-insensitive match of needle at or after from. Qt's search folds every character
+// of the text; here only the places where the needle's first character could stand are compared,
+// which in report text are few. A character matches where its simple case folding equals the
+// needle's, as Qt compares.
+qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from)
+{
+    const char16_t first = needle[0].unicode();
+    if (QChar::isSurrogate(first))
+        return text.indexOf(needle, from, Qt::CaseInsensitive);
+    const char16_t folded = QChar::toCaseFolded(first);
+    // The plain ASCII characters that fold to the first one (a letter's two cases); others are
+    // folded as they come.
+    char16_t ascii[2] = {0xFFFF, 0xFFFF};
+    if (folded < 0x80) {
+        ascii[0] = folded;
+        if (folded >= u'a' && folded <= u'z')
+            ascii[1] = char16_t(folded - u'a' + u'A');
+    }
+    const char16_t *const units = text.utf16();
+    const qsizetype last = text.size() - needle.size();
+    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last; ++at) {
+        const char16_t c = units[at];
+        if (c < 0x80 ? c != ascii[0] && c != ascii[1] : QChar::toCaseFolded(c) != folded)
+            continue;
+        if (text.sliced(at, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
+            return at;
+    }
+    return -1;
+}
+
 } // namespace
 
 qsizetype FindInText(QStringView text, QStringView needle, const FindOptions &options, qsizetype from)
@@ -67,8 +97,10 @@ qsizetype FindInText(QStringView text, QStringView needle, const FindOptions &op
         return -1;
     const Qt::CaseSensitivity cs = options.matchCase ? Qt::CaseSensitive : Qt::CaseInsensitive;
     if (options.down) {
-        for (qsizetype at = text.indexOf(needle, std::max<qsizetype>(from, 0), cs); at >= 0;
-             at = text.indexOf(needle, at + 1, cs)) {
+        const auto next = [&](qsizetype start) {
+            return options.matchCase ? text.indexOf(needle, start, cs) : indexOfIgnoringCase(text, needle, start);
+        };
+        for (qsizetype at = next(std::max<qsizetype>(from, 0)); at >= 0; at = next(at + 1)) {
             if (!options.wholeWord || isWholeWord(text, at, needle.size()))
                 return at;
         }

@@ -20,6 +20,7 @@ public:
     void reserve(qsizetype size) { m_text.reserve(size); }
 
     OutputTarget target() const override { return OutputTarget::FindBuffer; }
+    bool usesLocations() const override { return false; }
     void addText(const QString &text, int style, int paragraph, LocationTag tag) override;
     void addSeparator(LocationTag) override {}
     bool lastText(QChar &last) const override;

@@ -31,12 +31,14 @@ ReportOutput::TargetScope::TargetScope(ReportOutput &output, ReportSink &sink)
     : m_output(output), m_previous(output.m_sink)
 {
     output.m_sink = &sink;
+    output.m_recordLocations = sink.usesLocations();
     output.m_lastDropped = false;
 }
 
 ReportOutput::TargetScope::~TargetScope()
 {
     m_output.m_sink = m_previous;
+    m_output.m_recordLocations = m_previous->usesLocations();
     m_output.m_lastDropped = false;
 }
 
@@ -45,8 +47,10 @@ ReportOutput::ReportOutput(const TextSource &texts) : m_texts(texts), m_screen(&
 void ReportOutput::setScreen(ReportSink *screen)
 {
     ReportSink *next = screen ? screen : &discardSink();
-    if (m_sink == m_screen)
+    if (m_sink == m_screen) {
         m_sink = next;
+        m_recordLocations = next->usesLocations();
+    }
     m_screen = next;
 }
 

@@ -71,9 +71,17 @@ public:
     void AddMessage(const QString &text);
 
     // Called first by every section writer.
-    void BeginLocation(const QString &sectionId) { m_locations.BeginLocation(sectionId); }
+    void BeginLocation(const QString &sectionId)
+    {
+        if (m_recordLocations)
+            m_locations.BeginLocation(sectionId);
+    }
     // The link pattern: SetJumpTarget(target), the link text in a link style, SetJumpTarget({}).
-    void SetJumpTarget(const QString &sectionId) { m_locations.SetJumpTarget(sectionId); }
+    void SetJumpTarget(const QString &sectionId)
+    {
+        if (m_recordLocations)
+            m_locations.SetJumpTarget(sectionId);
+    }
 
     // The label of a generation rule at a depth: the text of ~XGEN followed by depth + 1 when ~XGEN
     // is printed; otherwise "+15" for depths 15 to 24, "+25" for 25 to 34, …; empty up to depth 14.
@@ -89,6 +97,8 @@ private:
     ReportSink *m_sink;
     LocationList m_locations;
     bool m_allTags = false;
+    // Whether the active target uses the items' location records.
+    bool m_recordLocations = true;
     // The last text item was dropped: what would be appended to it is dropped too.
     bool m_lastDropped = false;
 };

@@ -18,6 +18,9 @@ public:
     virtual ~ReportSink() = default;
 
     virtual OutputTarget target() const = 0;
+    // Whether the tags of the items mean anything to the target. A target that only keeps text
+    // (find) spares the writers the location records, which are made by the million.
+    virtual bool usesLocations() const { return true; }
 
     // A text item. paragraph −1 continues the current paragraph; any other value starts a new
     // paragraph in that paragraph style (an empty text then is an empty paragraph). Never called

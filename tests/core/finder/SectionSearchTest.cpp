@@ -51,9 +51,32 @@ INSTANTIATE_TEST_SUITE_P(
                       TextCase{"WholeWordBetweenQuotes", "\xE2\x80\x9CSmith\xE2\x80\x9D", "smith", DownWord, 0, 1},
                       TextCase{"WholeWordBetweenHyphens", "Jones-Smith-Brown", "smith", DownWord, 0, 6},
                       TextCase{"WholeWordNotAfterALetter", "ASmith", "smith", DownWord, 0, -1},
+                      TextCase{"IgnoresCaseBeyondAscii", "M\xC3\xBCller M\xC3\x9CLLER", "m\xC3\xBCller", Down, 1, 7},
+                      TextCase{"FoldsTheKelvinSign", "\xE2\x84\xAAing", "king", Down, 0, 0},
+                      TextCase{"NeedleBeginsWithNoLetter", "a (b) (B)", "(b)", Down, 3, 6},
+                      TextCase{"MatchEndsTheText", "abcSMITH", "smith", Down, 0, 3},
                       TextCase{"NoMatch", "Jones", "smith", Down, 0, -1},
                       TextCase{"EmptyNeedle", "Jones", "", Down, 0, -1}),
     [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
+
+// The search that ignores case finds what Qt's does, wherever the needle's first character has
+// several forms (Greek sigma, sharp s, the Kelvin sign, a surrogate pair).
+TEST(FindInText, IgnoringCaseFindsWhatQtFinds)
+{
+    const QString texts[] = {QStringLiteral("ΣΟΦΙΑ σοφια Σοφιας ς"), QStringLiteral("Straße STRASSE strasse"),
+                             QStringLiteral("\u212Aelvin kelvin KELVIN"), QStringLiteral("x \U0001D400a \U0001D400A"),
+                             QStringLiteral("Ann\x1C""ann ANN an")};
+    const QString needles[] = {QStringLiteral("σοφ"),   QStringLiteral("ς"),     QStringLiteral("strasse"),
+                               QStringLiteral("straße"), QStringLiteral("kelvin"), QStringLiteral("\U0001D400a"),
+                               QStringLiteral("ann"),    QStringLiteral("n a"),   QStringLiteral("\x1C""A")};
+    for (const QString &text : texts) {
+        for (const QString &needle : needles) {
+            for (qsizetype from = 0; from <= text.size(); ++from)
+                EXPECT_EQ(FindInText(text, needle, Down, from), QStringView(text).indexOf(needle, from, Qt::CaseInsensitive))
+                    << text.toStdString() << " / " << needle.toStdString() << " from " << from;
+        }
+    }
+}
 
 // A report of five sections, one text each; section S3 also has a muted line.
 class FiveSections : public ::testing::Test {

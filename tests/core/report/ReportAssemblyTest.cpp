@@ -2,6 +2,7 @@
 
 #include "report/AncestralLoops.h"
 #include "report/FindBufferTarget.h"
+#include "report/ItemTargets.h"
 #include "report/ReportOutline.h"
 #include "report/ReportOutput.h"
 #include "report/ReportWriter.h"
@@ -234,8 +235,8 @@ TEST_F(OneFamily, SectionsBeginTheirLocationAndUnknownIdsGetAHeading)
     EXPECT_EQ(text(QStringLiteral("Q9")), lines({"", "Q9 Unknown Section"}));
     EXPECT_EQ(text(QStringLiteral("~TNOELSE")), lines({"", "There is No One Else"}));
     output.locations().clear();
-    FindBufferTarget buffer;
-    const ReportOutput::TargetScope scope = output.useTarget(buffer);
+    WorkAreaTarget area(OutputTarget::HtmlExport);
+    const ReportOutput::TargetScope scope = output.useTarget(area);
     ReportWriter writer(model(), table, output, outline, loops, {});
     for (const QString &id : outline.sections().ids()) {
         writer.WriteSection(id);

@@ -389,6 +389,8 @@ TEST(ReportOutput, TheScreenReturnsAfterEveryOtherTarget)
 
     EXPECT_TRUE(writeSections(out, find, false));
     EXPECT_EQ(out.target(), OutputTarget::Screen);
+    // The find buffer keeps only text: its sections leave no location records.
+    EXPECT_TRUE(out.locations().isEmpty());
     EXPECT_FALSE(writeSections(out, rtf, true));
     EXPECT_EQ(out.target(), OutputTarget::Screen);
     try {
@@ -400,8 +402,8 @@ TEST(ReportOutput, TheScreenReturnsAfterEveryOtherTarget)
 
     out.AddText(s("shown"), 0, 1);
     EXPECT_EQ(dump(find), s("|head|tail"));
-    EXPECT_EQ(dump(rtf.area()), s("P0:0'head'@2"));
-    EXPECT_EQ(dump(screen.area()), s("P1:0'shown'@2"));
+    EXPECT_EQ(dump(rtf.area()), s("P0:0'head'@0"));
+    EXPECT_EQ(dump(screen.area()), s("P1:0'shown'@0"));
 }
 
 TEST(ReportOutput, AWorkAreaStreamsOneSectionAtATime)
