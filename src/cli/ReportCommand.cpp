@@ -172,7 +172,7 @@ public:
         m_set.writeSection(sectionId);
         // Nothing here follows links: the location records of a written section can go.
         m_set.output->locations().clear();
-        appendLines(m_bytes, m_encoder, m_buffer.text());
+        appendLines(m_bytes, m_encoder, m_buffer.view());
         if (m_bytes.size() >= PieceBytes)
             spillOver();
     }
@@ -233,7 +233,7 @@ bool writeReport(ReportLoad &load, const ReportOptions &options, QSaveFile &file
         output.AddMessage(NoValidInput);
         QByteArray bytes;
         QStringEncoder encoder(QStringEncoder::Utf8);
-        appendLines(bytes, encoder, buffer.text());
+        appendLines(bytes, encoder, buffer.view());
         writeLines(bytes);
     } else {
         const SectionPiecesResult written = WriteSectionsInPieces(

@@ -83,7 +83,7 @@ SectionSearch::Result ParallelSectionSearch::run(const QString &needle, const Fi
                 buffer.clear();
                 set.writeSection(m_sections.at(position));
                 set.output->locations().truncate(locationsBefore);
-                const qsizetype at = FindInText(buffer.text(), needle, options);
+                const qsizetype at = FindInText(buffer.view(), needle, options);
                 shared.searched.fetch_add(1, std::memory_order_relaxed);
                 if (at >= 0) {
                     const std::lock_guard<std::mutex> lock(shared.matchLock);

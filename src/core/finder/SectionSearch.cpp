@@ -142,7 +142,7 @@ SectionSearch::Result SectionSearch::run(const QString &needle, const FindOption
         m_buffer.clear();
         m_writeSection(m_sections.at(position));
         m_output.locations().truncate(locationsBefore);
-        const qsizetype at = FindInText(m_buffer.text(), needle, options);
+        const qsizetype at = FindInText(m_buffer.view(), needle, options);
         if (at >= 0) {
             result.position = position;
             result.offset = at;

@@ -51,7 +51,7 @@ public:
                const std::function<bool(int position)> &keepGoing = {});
 
     // The find buffer text of the section last searched.
-    const QString &lastText() const { return m_buffer.text(); }
+    QString lastText() const { return m_buffer.text(); }
 
 private:
     ReportOutput &m_output;

@@ -5,22 +5,22 @@ namespace telvor {
 void FindBufferTarget::addText(const QString &text, int, int paragraph, LocationTag)
 {
     if (paragraph >= 0)
-        m_text += QChar(ParagraphMark);
-    m_text += text;
+        m_text += ParagraphMark;
+    append(text);
 }
 
 bool FindBufferTarget::lastText(QChar &last) const
 {
-    if (m_text.isEmpty())
+    if (m_text.empty())
         return false;
-    last = m_text.back();
+    last = QChar(m_text.back());
     return true;
 }
 
 void FindBufferTarget::addGenerationRule(const QString &, const QString &text, LocationTag)
 {
-    m_text += QChar(ParagraphMark);
-    m_text += text;
+    m_text += ParagraphMark;
+    append(text);
 }
 
 } // namespace telvor
