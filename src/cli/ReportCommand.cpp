@@ -22,6 +22,7 @@
 #include <QStringEncoder>
 
 #include <algorithm>
+#include <cstring>
 
 namespace telvor::cli {
 
@@ -153,8 +154,10 @@ void appendLines(QByteArray &bytes, QStringEncoder &encoder, QStringView text)
     char *const begin = bytes.data() + start;
     char *const end = encoder.appendToBuffer(begin, text);
     bytes.truncate(end - bytes.constData());
-    // The mark is one byte in UTF-8, replaced there without copying the text first.
-    std::replace(begin, end, char(FindBufferTarget::ParagraphMark), '\n');
+    // The mark is one byte in UTF-8, replaced there without copying the text first; marks are a
+    // line apart, so they are looked for with memchr rather than byte by byte.
+    for (char *at = begin; (at = static_cast<char *>(std::memchr(at, FindBufferTarget::ParagraphMark, size_t(end - at))));)
+        *at++ = '\n';
 }
 
 // Writes one thread's sections into a find buffer of its own and makes their text into pieces of

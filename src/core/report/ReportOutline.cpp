@@ -84,7 +84,8 @@ QString LineNumber(const ReportIndiRec &line)
     qsizetype digits = line.DesNum < 0 ? 2 : 1;
     for (qint64 rest = std::abs(qint64(line.DesNum)); rest >= 10; rest /= 10)
         ++digits;
-    const QString sectionId = line.ReportSection ? line.ReportSection->SectionID : QString();
+    // The section's id is read in place: a copy would count a reference to it, from every writing thread.
+    const QStringView sectionId = line.ReportSection ? QStringView(line.ReportSection->SectionID) : QStringView();
     QString text;
     text.reserve(sectionId.size() + digits);
     text += sectionId;
