@@ -44,6 +44,7 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
     // FillNameIndex has sorted the references.
     const PersonNames names(m_texts);
     const bool years = m_texts.isCustomTextPrinted(QStringLiteral("~XNIYRS"));
+    const bool links = m_output.recordsLocations();
     const Indi *lastPerson = nullptr;
     int lastNameNum = 0;
     QString lastName;
@@ -62,7 +63,7 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
                 continue;
             lastNumbers << number;
             m_output.AddText(QStringLiteral(", "), TextStyle::Normal);
-            writeLink(number, LineSectionId(*ref.ReportIndiLoc), TextStyle::Jump);
+            writeLink(number, links ? LineSectionId(*ref.ReportIndiLoc) : QString(), TextStyle::Jump);
             continue;
         }
         const QString name = names.FullName(*person, ref.NameNum);
@@ -71,7 +72,7 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
         lastName = name;
         lastNumbers = {number};
         m_output.AddText(FourBlanks, TextStyle::Normal, ParagraphStyle::FirstLevel);
-        writeLink(name.isEmpty() ? surname : name, QStringLiteral("I") + person->IndiKey,
+        writeLink(name.isEmpty() ? surname : name, links ? u'I' + person->IndiKey : QString(),
                   person->FamC ? TextStyle::Jump : TextStyle::SubHeadingJump);
         if (years) {
             const QString life = lifeYearsText(person->Birthdate, person->Deathdate, m_texts);

@@ -257,6 +257,7 @@ void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleO
     const int normal = TextStyle::Normal + styleOffset;
     const QString dateLabel = m_texts.customText(QStringLiteral("DATE"));
     const QString placeLabel = m_texts.customText(QStringLiteral("PLAC"));
+    const bool links = m_output.recordsLocations();
     qint64 counted = 0;
     QString lastLabel, lastDate, lastPlace;
     bool first = true;
@@ -277,7 +278,7 @@ void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleO
                 facts.Text(SpaceAfter(dateLabel) + formatDate(date, DateStyle::Display, m_texts) + u' ', normal);
             if (!place.isEmpty()) {
                 facts.Text(SpaceAfter(placeLabel), normal);
-                facts.Link(place, QStringLiteral("PLAC!0") + place, TextStyle::PlaceJump + styleOffset);
+                facts.Link(place, links ? QStringLiteral("PLAC!0") + place : QString(), TextStyle::PlaceJump + styleOffset);
                 facts.Text(QStringLiteral(" "), normal);
             }
             lastLabel = label;
@@ -302,7 +303,9 @@ void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleO
             QString text = source.SText.isEmpty() ? source.OptValue : source.SText;
             if (!owner->CText.isEmpty())
                 text += QStringLiteral(" - ") + owner->CText;
-            const QString target = owner->CText.isEmpty() ? source.SKey : RecordTypeOf(source.SKey) + u'!' + owner->CKey;
+            const QString target = !links                 ? QString()
+                                   : owner->CText.isEmpty() ? source.SKey
+                                                            : RecordTypeOf(source.SKey) + u'!' + owner->CKey;
             facts.Link(NonBreaking(text.isEmpty() ? number : text), target, TextStyle::Jump + styleOffset);
             if (!text.isEmpty())
                 facts.Text(u' ' + number, normal);

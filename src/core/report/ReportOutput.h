@@ -70,6 +70,10 @@ public:
     // Two empty centred paragraphs and the text centred as a subheading.
     void AddMessage(const QString &text);
 
+    // Whether the active target keeps location records: where it does not (find), a writer need
+    // not make the ids of its links.
+    bool recordsLocations() const { return m_recordLocations; }
+
     // Called first by every section writer.
     void BeginLocation(const QString &sectionId)
     {

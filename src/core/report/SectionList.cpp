@@ -11,8 +11,10 @@ void SectionList::append(const QString &sectionId)
     QString id = sectionId;
     if (id.capacity() > id.size())
         id.squeeze();
-    if (!m_positions.contains(id))
-        m_positions.insert(id, int(m_ids.size()));
+    // One lookup: a new id's slot is made with 0 and filled; an id met again keeps its slot.
+    int &slot = m_positions[id];
+    if (slot == 0)
+        slot = int(m_ids.size()) + 1;
     m_ids.push_back(std::move(id));
 }
 
@@ -22,7 +24,11 @@ void SectionList::reserve(int count)
     m_positions.reserve(count);
 }
 
-int SectionList::SectionIndexOf(const QString &sectionId) const { return m_positions.value(sectionId, 0); }
+int SectionList::SectionIndexOf(const QString &sectionId) const
+{
+    const int slot = m_positions.value(sectionId, 0);
+    return slot > 0 ? slot - 1 : 0;
+}
 
 void SectionList::setSectionRecord(const QString &sectionId, ReportSectionRec *record)
 {

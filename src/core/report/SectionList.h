@@ -46,7 +46,7 @@ public:
 
 private:
     std::vector<QString> m_ids;
-    QHash<QString, int> m_positions;
+    QHash<QString, int> m_positions; // an id's position + 1
     QHash<QString, ReportSectionRec *> m_records;
 };
 
