@@ -52,6 +52,8 @@ TEST(Names, SplitNameCutsAtTheFirstTwoSlashesAndTrimsOnlySpaces)
         {"\tJohn /Smith/", "\tJohn", "Smith", ""},
         {"", "", "", ""},
     };
+    HandBuiltModel hand;
+    int number = 0;
     for (const Case &c : cases) {
         SCOPED_TRACE(c.value);
         const QString value = u8(c.value);
@@ -59,6 +61,14 @@ TEST(Names, SplitNameCutsAtTheFirstTwoSlashesAndTrimsOnlySpaces)
         EXPECT_EQ(parts.Given.toString(), u8(c.given));
         EXPECT_EQ(parts.Surname.toString(), u8(c.surname));
         EXPECT_EQ(parts.Suffix.toString(), u8(c.suffix));
+        // A person's first name is split alike, up to the next name and without its slashes.
+        const QByteArray names = QByteArray(c.value) + "|Other /Name/ Sr";
+        const QByteArray key = "1@I" + QByteArray::number(++number) + "@";
+        const std::optional<NameParts> first = NameOf(*hand.person(key.constData(), names.constData()), 1);
+        ASSERT_TRUE(first.has_value());
+        EXPECT_EQ(first->Given.toString(), u8(c.given));
+        EXPECT_EQ(first->Surname.toString(), u8(c.surname));
+        EXPECT_EQ(first->Suffix.toString(), u8(c.suffix));
     }
 }
 
