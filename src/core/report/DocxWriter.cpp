@@ -76,6 +76,28 @@ void writeSize(QXmlStreamWriter &xml, int pointSize)
     writeValue(xml, QStringLiteral("szCs"), QString::number(pointSize * 2));
 }
 
+void writeRunProperties(QXmlStreamWriter &xml, const TextStyleInfo &style)
+{
+    xml.writeStartElement(W, QStringLiteral("rPr"));
+    writeRunFonts(xml);
+    if (style.bold)
+        xml.writeEmptyElement(W, QStringLiteral("b"));
+    writeValue(xml, QStringLiteral("color"), hexColour(style.colour));
+    writeSize(xml, style.pointSize);
+    if (style.underline)
+        writeValue(xml, QStringLiteral("u"), QStringLiteral("single"));
+    xml.writeEndElement(); // rPr
+}
+
+// Whether a run's text would lose blanks without xml:space="preserve": blanks at either end, or two
+// together.
+bool needsPreservedSpace(QStringView text)
+{
+    if (text.startsWith(u' ') || text.endsWith(u' ') || text.contains(u'\r'))
+        return true;
+    return text.contains(u"  ");
+}
+
 // The template of a temporary file beside the target, on the same disk.
 QString temporaryTemplate(const QString &path, const char *part)
 {
@@ -316,13 +338,10 @@ QByteArray DocxWriter::stylesPart() const
     xml.writeNamespace(W, QStringLiteral("w"));
     xml.writeStartElement(W, QStringLiteral("styles"));
 
-    const int plainSize = textStyles()[TextStyle::Normal].pointSize;
+    // Plain text is the document's default: its runs need no style of their own (most runs are plain).
     xml.writeStartElement(W, QStringLiteral("docDefaults"));
     xml.writeStartElement(W, QStringLiteral("rPrDefault"));
-    xml.writeStartElement(W, QStringLiteral("rPr"));
-    writeRunFonts(xml);
-    writeSize(xml, plainSize);
-    xml.writeEndElement();
+    writeRunProperties(xml, textStyles()[TextStyle::Normal]);
     xml.writeEndElement();
     xml.writeStartElement(W, QStringLiteral("pPrDefault"));
     xml.writeStartElement(W, QStringLiteral("pPr"));
@@ -369,15 +388,7 @@ QByteArray DocxWriter::stylesPart() const
         xml.writeAttribute(W, QStringLiteral("customStyle"), QStringLiteral("1"));
         xml.writeAttribute(W, QStringLiteral("styleId"), u'T' + QString::number(n));
         writeValue(xml, QStringLiteral("name"), style.name + (isMutedStyle(n) ? QStringLiteral(" (muted)") : QString()));
-        xml.writeStartElement(W, QStringLiteral("rPr"));
-        writeRunFonts(xml);
-        if (style.bold)
-            xml.writeEmptyElement(W, QStringLiteral("b"));
-        writeValue(xml, QStringLiteral("color"), hexColour(style.colour));
-        writeSize(xml, style.pointSize);
-        if (style.underline)
-            writeValue(xml, QStringLiteral("u"), QStringLiteral("single"));
-        xml.writeEndElement(); // rPr
+        writeRunProperties(xml, style);
         xml.writeEndElement(); // style
     }
     xml.writeEndDocument();
@@ -430,8 +441,10 @@ void DocxWriter::writeRunText(const QString &text)
         if (!end && view[i] != u'\t' && view[i] != u'\n')
             continue;
         if (i > start) {
-            m_xml.append("<w:t xml:space=\"preserve\">");
-            m_xml.appendText(view.sliced(start, i - start), XmlTextEscapes);
+            const QStringView part = view.sliced(start, i - start);
+            m_xml.append(needsPreservedSpace(part) ? QLatin1StringView("<w:t xml:space=\"preserve\">")
+                                                   : QLatin1StringView("<w:t>"));
+            m_xml.appendText(part, XmlTextEscapes);
             m_xml.append("</w:t>");
         }
         if (!end)
@@ -462,6 +475,10 @@ void DocxWriter::addExternalRelation(const QString &address)
 
 void DocxWriter::beginRun(int style)
 {
+    if (style == TextStyle::Normal) {
+        m_xml.append("<w:r>");
+        return;
+    }
     m_xml.append("<w:r><w:rPr><w:rStyle w:val=\"T");
     m_xml.appendNumber(style);
     m_xml.append("\"/></w:rPr>");

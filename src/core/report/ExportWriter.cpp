@@ -148,7 +148,7 @@ void DocumentExportWriter::writeArea(const WorkArea &area)
                 writeTab(item);
                 m_paragraphEmpty = false;
             } else if (!item.text.isEmpty()) {
-                writeText(item, linkOf(item));
+                i = writeJoinedText(area, i);
                 m_paragraphEmpty = false;
             }
             break;
@@ -183,6 +183,42 @@ void DocumentExportWriter::writeArea(const WorkArea &area)
             break;
         }
     }
+}
+
+int DocumentExportWriter::writeJoinedText(const WorkArea &area, int first)
+{
+    // The items that follow in the same paragraph, in the same style and leading to the same place,
+    // are written as one run: a report is made of millions of short items, and a run of its own
+    // for each would make the file several times the size of its text.
+    const WorkAreaItem &item = area.at(first);
+    const Link link = linkOf(item);
+    int last = first;
+    if (link.kind == Link::Kind::None || link.kind == Link::Kind::Section) {
+        for (int j = first + 1; j < area.size(); ++j) {
+            const WorkAreaItem &next = area.at(j);
+            if (next.kind != WorkAreaItem::Kind::Text || next.startsParagraph() || next.style != item.style)
+                break;
+            if (!next.text.isEmpty()) {
+                const Link nextLink = linkOf(next);
+                if (nextLink.kind != link.kind || nextLink.position != link.position)
+                    break;
+            }
+            last = j;
+        }
+    }
+    if (last == first) {
+        writeText(item, link);
+        return first;
+    }
+    qsizetype length = 0;
+    for (int j = first; j <= last; ++j)
+        length += area.at(j).text.size();
+    WorkAreaItem joined = item;
+    joined.text.reserve(length);
+    for (int j = first + 1; j <= last; ++j)
+        joined.text += area.at(j).text;
+    writeText(joined, link);
+    return last;
 }
 
 void DocumentExportWriter::closeAll()

@@ -129,6 +129,9 @@ private:
 
     void setInfo(const ExportDocumentInfo &info);
     void writeArea(const WorkArea &area);
+    // Writes the text item at `first` joined with the items after it that continue its run; returns
+    // the last item written.
+    int writeJoinedText(const WorkArea &area, int first);
     // Closes whatever is open, at the end of a piece.
     void closeAll();
     void openParagraph(int style, bool rule);

@@ -74,7 +74,9 @@ private:
         out.BeginLocation(id);
         if (id == u"H") {
             out.AddText(s("Family Report"), TextStyle::Heading, ParagraphStyle::Centred);
-            out.AddText(s("See "), TextStyle::Normal, ParagraphStyle::FirstLevel);
+            // Two items of one style: the saved file has them in one run.
+            out.AddText(s("See"), TextStyle::Normal, ParagraphStyle::FirstLevel);
+            out.AddText(s(" "), TextStyle::Normal);
             link(s("the note"), TextStyle::Jump, "N1");
             out.AddPunctuation();
             out.AddText(s("Home page: "), TextStyle::Normal, ParagraphStyle::FirstLevel);
@@ -179,10 +181,12 @@ TEST(HtmlExport, OnePageWithStylesAnchorsAndLinks)
     EXPECT_TRUE(html.contains(s("<title>The Family of Ann &lt;Smith&gt;</title>")));
     EXPECT_EQ(captures(html, "id=\"(A\\d+)\""), AllAnchors);
     EXPECT_EQ(captures(html, "href=\"#(A\\d+)\""), AllAnchors);
-    // The section links lead to the positions of their targets.
-    EXPECT_TRUE(html.contains(s("<a class=\"t1\" href=\"#A2\">the note</a>")));
+    // The section links lead to the positions of their targets. A full stop after a link is an item
+    // of the link's own style and target: it joins the link's text in one run.
+    EXPECT_TRUE(html.contains(s("<a class=\"t1\" href=\"#A2\">the note.</a>")));
     EXPECT_TRUE(html.contains(s("<a class=\"t4\" href=\"#A0\">the top</a>")));
-    EXPECT_TRUE(html.contains(s("<a class=\"t12\" href=\"#A3\">Leeds</a>")));
+    EXPECT_TRUE(html.contains(s("<a class=\"t12\" href=\"#A3\">Leeds.</a>")));
+    EXPECT_TRUE(html.contains(s("<span class=\"t0\">See </span><a class=\"t1\"")));
     EXPECT_TRUE(html.contains(s("<a class=\"t14\" href=\"http://www.example.org/tree\">www.example.org/tree</a>")));
     EXPECT_TRUE(html.contains(s("<a class=\"t16\" href=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;ann%40example&#x2E;org\">"
                                 "ann/@/example/./org</a>")));
@@ -244,6 +248,7 @@ TEST(RtfExport, StylesBookmarksFieldsAndPageBreaks)
     EXPECT_TRUE(rtf.contains(s("\\red0\\green0\\blue255;")));
     EXPECT_TRUE(rtf.contains(s("Ann \\u198?r\\u248? Smith")));
     EXPECT_TRUE(rtf.contains(s("A note\\tab with a tab")));
+    EXPECT_TRUE(rtf.contains(s("\\cf1 See }")));
 
     EXPECT_EQ(captures(rtf, "\\\\bkmkstart (A\\d+)\\}"), AllAnchors);
     EXPECT_EQ(captures(rtf, "HYPERLINK \\\\\\\\l \"(A\\d+)\""), AllAnchors);
@@ -328,6 +333,12 @@ TEST(DocxExport, PackageWithStylesBookmarksLinksTablesAndPageBreaks)
     EXPECT_TRUE(docx.relations.contains(s("Target=\"http://www.example.org/tree\" TargetMode=\"External\"")));
     EXPECT_TRUE(docx.relations.contains(s("Target=\"mailto:ann@example.org\" TargetMode=\"External\"")));
 
+    EXPECT_TRUE(docx.document.contains(s("<w:t xml:space=\"preserve\">See </w:t></w:r><w:hyperlink")));
+    // Plain text is the default of the document: its runs name no style, and a text without blanks at
+    // its ends needs no preserved spaces.
+    EXPECT_TRUE(docx.document.contains(s("<w:r><w:t>Sample of Normal text</w:t></w:r>")));
+    EXPECT_TRUE(docx.styles.contains(s("<w:rPrDefault><w:rPr><w:rFonts")));
+    EXPECT_TRUE(docx.styles.contains(s("<w:color w:val=\"000000\"/><w:sz w:val=\"20\"/><w:szCs w:val=\"20\"/></w:rPr></w:rPrDefault>")));
     EXPECT_EQ(docx.document.count(s("<w:pageBreakBefore/>")), 4);
     EXPECT_EQ(docx.document.count(s("<w:tbl>")), 1);
     EXPECT_TRUE(docx.document.contains(s("<w:tblW w:w=\"5000\" w:type=\"pct\"/>")));
