@@ -413,9 +413,9 @@ TEST(PersonEntryReport, ATagSwitchedOffIsMutedInBothModes)
                            s("Residence: in Leeds, 1890"), s("Note: Rented")}));
     const QString html = reportText(gedcom, {QStringLiteral("--all-tags"), QStringLiteral("--format"), QStringLiteral("html")},
                                     organize);
-    EXPECT_TRUE(html.contains(s("<span class=\"t21\">Residence:</span>"))) << html.toStdString();
+    EXPECT_TRUE(html.contains(s("<span class=\"t21\">Residence: in </span>"))) << html.toStdString();
     EXPECT_TRUE(html.contains(s("<span class=\"t21\">Note: Rented</span>"))) << html.toStdString();
-    EXPECT_TRUE(html.contains(s("<span class=\"t0\">Occupation: Weaver</span>")));
+    EXPECT_TRUE(html.contains(s("<p class=\"p2\">Occupation: Weaver.</p>")));
 }
 
 // Below depth 14 the indent starts again at 5: depth 17 is indented as depth 7, under the rule of
@@ -434,12 +434,12 @@ TEST(PersonEntryReport, ADeepLineIsIndentedAgainFromDepthFive)
                   + QByteArray::number(i + 1) + "@\n";
     const QString html = reportText(gedcom + "0 TRLR\n", {QStringLiteral("--format"), QStringLiteral("html")});
     // P18 is at depth 17: its heading is a paragraph of level 7 + 1.
-    const qsizetype heading = html.indexOf(s("<p class=\"p8\"><span class=\"t0\">1. </span><span class=\"t9\">P18 Deep"));
+    const qsizetype heading = html.indexOf(s("<p class=\"p8\">1. <span class=\"t9\">P18 Deep"));
     ASSERT_GE(heading, 0) << html.toStdString();
     const qsizetype rule = html.lastIndexOf(s("<table class=\"rule\">"), heading);
-    EXPECT_TRUE(html.mid(rule, heading - rule).contains(s(">+15</span>"))) << html.mid(rule, heading - rule).toStdString();
-    EXPECT_TRUE(html.contains(s("<p class=\"p15\"><span class=\"t0\">1. </span><span class=\"t9\">P15 Deep")));
-    EXPECT_TRUE(html.contains(s("<p class=\"p6\"><span class=\"t0\">1. </span><span class=\"t9\">P16 Deep")));
+    EXPECT_TRUE(html.mid(rule, heading - rule).contains(s(">+15</p>"))) << html.mid(rule, heading - rule).toStdString();
+    EXPECT_TRUE(html.contains(s("<p class=\"p15\">1. <span class=\"t9\">P15 Deep")));
+    EXPECT_TRUE(html.contains(s("<p class=\"p6\">1. <span class=\"t9\">P16 Deep")));
 }
 
 // What refers to a person follows the person's events: each citing line with its details, then the

@@ -61,11 +61,13 @@ QString HtmlWriter::EMailLinkAddress(const QString &itemText)
 
 QString HtmlWriter::styleSheet() const
 {
+    // Plain text is the page's own: it is written without a span of its own (most text is plain).
+    const TextStyleInfo &plain = textStyles()[TextStyle::Normal];
     QString sheet = QLatin1StringView("<style>\n"
                                "body { font-family: ") +
              reportFontFamily() +
-             QLatin1StringView(", sans-serif; }\n"
-                               "p { margin: 0; }\n"
+             QStringLiteral(", sans-serif; color: %1; font-size: %2pt; }\n").arg(colourName(plain.colour)).arg(plain.pointSize) +
+             QLatin1StringView("p { margin: 0; }\n"
                                "hr { margin: 0.3em 0; }\n"
                                "table.rule { width: 100%; border: 0; border-collapse: collapse; }\n"
                                "table.rule td { border: 0; padding: 0; vertical-align: middle; }\n"
@@ -146,6 +148,11 @@ void HtmlWriter::endParagraph(bool empty, bool)
 void HtmlWriter::writeText(const WorkAreaItem &item, const Link &link)
 {
     if (link.kind == Link::Kind::None) {
+        if (item.style == TextStyle::Normal && !textStyles()[TextStyle::Normal].bold
+            && !textStyles()[TextStyle::Normal].underline) {
+            appendEscaped(m_out, item.text);
+            return;
+        }
         m_out.append("<span class=\"t");
         m_out.appendNumber(item.style);
         m_out.append("\">");

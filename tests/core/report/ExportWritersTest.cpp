@@ -186,7 +186,9 @@ TEST(HtmlExport, OnePageWithStylesAnchorsAndLinks)
     EXPECT_TRUE(html.contains(s("<a class=\"t1\" href=\"#A2\">the note.</a>")));
     EXPECT_TRUE(html.contains(s("<a class=\"t4\" href=\"#A0\">the top</a>")));
     EXPECT_TRUE(html.contains(s("<a class=\"t12\" href=\"#A3\">Leeds.</a>")));
-    EXPECT_TRUE(html.contains(s("<span class=\"t0\">See </span><a class=\"t1\"")));
+    // Plain text is the page's own style: it stands without a span.
+    EXPECT_TRUE(html.contains(s("<p class=\"p1\">See <a class=\"t1\"")));
+    EXPECT_TRUE(html.contains(s("body { font-family: Arial, sans-serif; color: #000000; font-size: 10pt; }")));
     EXPECT_TRUE(html.contains(s("<a class=\"t14\" href=\"http://www.example.org/tree\">www.example.org/tree</a>")));
     EXPECT_TRUE(html.contains(s("<a class=\"t16\" href=\"&#109;&#97;&#105;&#108;&#116;&#111;&#58;ann%40example&#x2E;org\">"
                                 "ann/@/example/./org</a>")));
@@ -201,7 +203,10 @@ TEST(HtmlExport, OnePageWithStylesAnchorsAndLinks)
         EXPECT_TRUE(css.contains(s(".t") + QString::number(n) + s(" {"))) << n;
     for (int n = 0; n < ParagraphStyle::Count; ++n)
         EXPECT_TRUE(css.contains(s(".p") + QString::number(n) + s(" {"))) << n;
-    EXPECT_EQ(captures(html, "class=\"t(\\d+)\"").size(), TextStyle::Count);
+    QSet<QString> classes;
+    for (int n = 1; n < TextStyle::Count; ++n)
+        classes.insert(QString::number(n));
+    EXPECT_EQ(captures(html, "class=\"t(\\d+)\""), classes);
     EXPECT_TRUE(css.contains(s(".t3 { color: #000000; font-size: 12pt; font-weight: bold;")));
     EXPECT_TRUE(css.contains(s(".t22 { color: #808000; font-size: 10pt;")));
     EXPECT_TRUE(css.contains(s(".p1 { padding-left: 36px; text-indent: -30px; text-align: left; }")));
@@ -211,8 +216,8 @@ TEST(HtmlExport, OnePageWithStylesAnchorsAndLinks)
     EXPECT_FALSE(html.contains(s("page-break")));
     EXPECT_EQ(html.count(s("<hr>")), 5); // four separators and the generation rule's line
     EXPECT_TRUE(html.contains(s("<table class=\"rule\"><tr><td style=\"width: 5%\"><p class=\"p43\">"
-                                "<span class=\"t0\">+15</span></p>\n</td><td style=\"width: 85%\"><hr>\n</td>"
-                                "<td style=\"width: 10%\"><p class=\"p43\"><span class=\"t0\">Children</span></p>\n</td>"
+                                "+15</p>\n</td><td style=\"width: 85%\"><hr>\n</td>"
+                                "<td style=\"width: 10%\"><p class=\"p43\">Children</p>\n</td>"
                                 "</tr></table>")));
     EXPECT_TRUE(html.contains(s("<p class=\"p1\"><br></p>")));
     EXPECT_TRUE(html.trimmed().endsWith(s("</body>\n</html>")));
