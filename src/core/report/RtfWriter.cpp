@@ -87,7 +87,13 @@ void RtfWriter::prepareFormats()
         m_runFormats.push_back(runFormat(n).toLatin1());
     m_paragraphFormats.clear();
     m_paragraphStarts.clear();
-    const QString plainFont = QLatin1StringView("\\f0\\fs") + QString::number(textStyles()[TextStyle::Normal].pointSize * 2);
+    // A paragraph starts in the plain text's format, so that plain text needs no group of its own
+    // (most text is plain).
+    const TextStyleInfo &plain = textStyles()[TextStyle::Normal];
+    const int plainColour = int(std::find(m_colours.begin(), m_colours.end(), plain.colour) - m_colours.begin()) + 1;
+    const QString plainFont = QLatin1StringView("\\f0\\fs") + QString::number(plain.pointSize * 2) +
+                              QLatin1StringView("\\cf") + QString::number(plainColour);
+    m_plainWithoutGroup = !plain.bold && !plain.underline;
     for (const ParagraphStyleInfo &style : paragraphStyleSheet()) {
         m_paragraphFormats.push_back(paragraphProperties(style));
         m_paragraphStarts.push_back((QLatin1StringView("\\s") + QString::number(ParagraphStyleBase + int(m_paragraphStarts.size())) +
@@ -198,6 +204,10 @@ void RtfWriter::writeText(const WorkAreaItem &item, const Link &link)
         appendHyperlinkField(ExportEMailLinkAddress(item.text));
         break;
     case Link::Kind::None:
+        if (item.style == TextStyle::Normal && m_plainWithoutGroup) {
+            appendEscaped(m_out, item.text);
+            return;
+        }
         field = false;
         break;
     }

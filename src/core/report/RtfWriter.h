@@ -47,6 +47,7 @@ private:
     std::vector<QByteArray> m_runFormats; // per text style
     std::vector<QString> m_paragraphFormats;
     std::vector<QByteArray> m_paragraphStarts; // per paragraph style: its style number, properties and font
+    bool m_plainWithoutGroup = true; // plain text is written in the paragraph's own format
 };
 
 } // namespace telvor

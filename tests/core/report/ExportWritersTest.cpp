@@ -253,7 +253,8 @@ TEST(RtfExport, StylesBookmarksFieldsAndPageBreaks)
     EXPECT_TRUE(rtf.contains(s("\\red0\\green0\\blue255;")));
     EXPECT_TRUE(rtf.contains(s("Ann \\u198?r\\u248? Smith")));
     EXPECT_TRUE(rtf.contains(s("A note\\tab with a tab")));
-    EXPECT_TRUE(rtf.contains(s("\\cf1 See }")));
+    // A paragraph starts in the plain text's format: its plain text needs no group.
+    EXPECT_TRUE(rtf.contains(s("\\f0\\fs20\\cf1 See {\\field")));
 
     EXPECT_EQ(captures(rtf, "\\\\bkmkstart (A\\d+)\\}"), AllAnchors);
     EXPECT_EQ(captures(rtf, "HYPERLINK \\\\\\\\l \"(A\\d+)\""), AllAnchors);
