@@ -60,7 +60,11 @@ DocumentExportWriter::Link DocumentExportWriter::linkOf(const WorkAreaItem &item
     case LinkKind::EMail:
         return {Link::Kind::EMail, -1};
     case LinkKind::Section: {
-        const int position = m_info.sectionLinks ? m_info.sectionLinks(item.tag) : -1;
+        if (item.tag < 0 || item.tag != m_lastLinkTag) {
+            m_lastLinkTag = item.tag;
+            m_lastLinkPosition = m_info.sectionLinks ? m_info.sectionLinks(item.tag) : -1;
+        }
+        const int position = m_lastLinkPosition;
         return position >= 0 ? Link{Link::Kind::Section, position} : Link{};
     }
     case LinkKind::None:
@@ -137,6 +141,7 @@ void DocumentExportWriter::startTable(const WorkArea &area, int index)
 void DocumentExportWriter::writeArea(const WorkArea &area)
 {
     using Kind = WorkAreaItem::Kind;
+    m_lastLinkTag = -1;
     for (int i = 0; i < area.size(); ++i) {
         const WorkAreaItem &item = area.at(i);
         switch (item.kind) {

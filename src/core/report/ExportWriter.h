@@ -141,6 +141,10 @@ private:
     void carryPendingStarts();
 
     ExportDocumentInfo m_info;
+    // The section link found last, by the item's location tag: the items of one link share a tag, and
+    // each is looked up for its run. Tags are reused after a section, so this lasts one area.
+    mutable LocationTag m_lastLinkTag = -1;
+    mutable int m_lastLinkPosition = -1;
     TextStyleSheet m_textStyles;
     QStringList m_pendingAnchors;
     bool m_pendingPageBreak = false;
