@@ -34,7 +34,7 @@ public:
 
     // The position of an id; 0 when the id is unknown or there is no report.
     int SectionIndexOf(const QString &sectionId) const;
-    bool contains(const QString &sectionId) const { return m_positions.contains(sectionId); }
+    bool contains(const QString &sectionId) const;
 
     // Keeps the record of a family-section id; an id already present keeps its first record.
     void setSectionRecord(const QString &sectionId, ReportSectionRec *record);
@@ -45,8 +45,16 @@ public:
     void clear();
 
 private:
+    // The slot of an id in m_slots; -1 when it has none yet (only while the table is not full).
+    size_t findSlot(QStringView sectionId, size_t hash) const;
+    void growSlots();
+
     std::vector<QString> m_ids;
-    QHash<QString, int> m_positions; // an id's position + 1
+    // Where each id stands: an open-addressing table of the ids' first positions. A slot holds 32
+    // bits of the id's hash above the position + 1 (0: empty), so other ids are passed over without
+    // reading them. Links are resolved through it by the million in an export.
+    std::vector<quint64> m_slots;
+    size_t m_slotsUsed = 0;
     QHash<QString, ReportSectionRec *> m_records;
 };
 

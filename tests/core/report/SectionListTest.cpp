@@ -38,3 +38,29 @@ TEST(SectionList, PositionsOfIdsAndRecordsOfFamilySections)
     EXPECT_EQ(list.SectionIndexOf(QStringLiteral("B")), 0);
     EXPECT_EQ(list.sectionRecord(QStringLiteral("R2@I1@")), nullptr);
 }
+
+// A report has hundreds of thousands of ids: each keeps its first position through the growing of
+// the table, ids that differ only late or in length are told apart, and a list filled anew after
+// clear() knows only its new ids.
+TEST(SectionList, ManyIdsKeepTheirPositionsAsTheListGrows)
+{
+    SectionList list;
+    constexpr int Count = 20000;
+    const auto id = [](int n) { return QStringLiteral("I1@I%1@").arg(n); };
+    for (int n = 0; n < Count; ++n)
+        list.append(id(n));
+    for (int n = 0; n < Count; n += 7)
+        list.append(id(n)); // met again: keeps the first position
+    EXPECT_EQ(list.size(), Count + (Count + 6) / 7);
+    for (int n = 0; n < Count; ++n)
+        ASSERT_EQ(list.SectionIndexOf(id(n)), n) << n;
+    EXPECT_FALSE(list.contains(QStringLiteral("I1@I1@x")));
+    EXPECT_FALSE(list.contains(QStringLiteral("I1@I1")));
+    EXPECT_TRUE(list.contains(QStringLiteral("I1@I19999@")));
+
+    list.clear();
+    list.append(QStringLiteral("H"));
+    list.append(id(5));
+    EXPECT_EQ(list.SectionIndexOf(id(5)), 1);
+    EXPECT_FALSE(list.contains(id(6)));
+}
