@@ -28,19 +28,38 @@ QString yearDigits(int year, int minimumWidth)
 int yearWidth(int year) { return year < 1000 ? 3 : 4; }
 QString yearText(int year) { return yearDigits(year, yearWidth(year)); }
 
-void appendPart(QString &out, QStringView part, DateStyle style, const TextSource &texts)
+// The display words looked up in the texts at every use.
+class LookedUpWords {
+public:
+    explicit LookedUpWords(const TextSource &texts) : m_texts(texts) {}
+    QString qualifier(const DateQualifierWord &word) const { return m_texts.customText(literal(word.displayKey)); }
+    QString month(const DateMonthWord &word) const { return m_texts.customText(literal(word.displayKey)); }
+    QString calendar(char16_t code) const { return m_texts.customText(literal(calendarWord(code)->key)); }
+    QString weekday(int day) const { return m_texts.customText(literal(weekdayWords()[size_t(day)].key)); }
+    QString era() const { return m_texts.customText(literal(kEraWordKey)); }
+
+private:
+    const TextSource &m_texts;
+};
+
+// One part of a date key. `words` is null for the GEDCOM style.
+template <typename Words>
+void appendPart(QString &out, QStringView part, const Words *words)
 {
-    const bool display = style == DateStyle::Display;
+    const bool display = words != nullptr;
     const DateKeyParts p = decodeDateKey(part);
 
     if (const DateQualifierWord *q = qualifierWordByCode(p.qualifier)) {
-        out += display ? texts.customText(literal(q->displayKey)) : q->keyword.toString();
+        if (display)
+            out += words->qualifier(*q);
+        else
+            out += q->keyword;
         out += u' ';
     }
 
     if (display) {
-        if (const DateWord *calendar = calendarWord(p.calendar)) {
-            out += texts.customText(literal(calendar->key));
+        if (calendarWord(p.calendar)) {
+            out += words->calendar(p.calendar);
             out += u' ';
         }
     } else {
@@ -53,7 +72,7 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
         && (p.calendar == CalendarCode::Gregorian || julian)) {
         const int weekday = julian ? julianWeekday(p.year, month->number, p.day)
                                    : gregorianWeekday(p.year, month->number, p.day);
-        out += texts.customText(literal(weekdayWords()[weekday].key));
+        out += words->weekday(weekday);
         out += u' ';
     }
 
@@ -62,7 +81,10 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
         out += u' ';
     }
     if (month) {
-        out += display ? texts.customText(literal(month->displayKey)) : month->keyword.toString();
+        if (display)
+            out += words->month(*month);
+        else
+            out += month->keyword;
         out += u' ';
     }
 
@@ -70,7 +92,7 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
     if (p.beforeChrist) {
         if (display) {
             out += u' ';
-            out += texts.customText(literal(kEraWordKey));
+            out += words->era();
         } else {
             out += QStringView(u"B.C.");
         }
@@ -78,6 +100,34 @@ void appendPart(QString &out, QStringView part, DateStyle style, const TextSourc
     if (p.dualYear >= 0) {
         out += u'/';
         appendDecimal(out, p.dualYear, 2);
+    }
+}
+
+// A stored date value appended to `out`, as formatDate describes it.
+template <typename Words>
+void appendDate(QString &out, const QString &value, const Words *words)
+{
+    if (value.isEmpty())
+        return;
+    if (!isUsableDate(value)) {
+        if (isRefusedDate(value))
+            out += refusedDateInput(value);
+        else
+            out += value;
+        return;
+    }
+    if (value.size() < DateKey::Length) {
+        out += value; // not a key; shown as it stands
+        return;
+    }
+    const QStringView v(value);
+    appendPart(out, v.first(DateKey::Length), words);
+    if (isRangeDateKey(v)) {
+        out += u' ';
+        appendPart(out, v.mid(DateKey::Length, DateKey::Length), words);
+    } else if (v.size() > DateKey::Length) {
+        out += u' ';
+        out += v.mid(DateKey::Length);
     }
 }
 
@@ -121,16 +171,47 @@ QString formatDate(const QString &value, DateStyle style, const TextSource &text
 
     QString out;
     out.reserve(64);
-    const QStringView v(value);
-    appendPart(out, v.first(DateKey::Length), style, texts);
-    if (isRangeDateKey(v)) {
-        out += u' ';
-        appendPart(out, v.mid(DateKey::Length, DateKey::Length), style, texts);
-    } else if (v.size() > DateKey::Length) {
-        out += u' ';
-        out += v.mid(DateKey::Length);
+    if (style == DateStyle::Display) {
+        const LookedUpWords words(texts);
+        appendDate(out, value, &words);
+    } else {
+        appendDate(out, value, static_cast<const LookedUpWords *>(nullptr));
     }
     return out;
+}
+
+DisplayDateWords::DisplayDateWords(const TextSource &texts)
+{
+    const LookedUpWords words(texts);
+    for (const DateQualifierWord &word : dateQualifierWords())
+        m_qualifiers.push_back(words.qualifier(word));
+    for (const DateMonthWord &word : dateMonthWords())
+        m_months.push_back(words.month(word));
+    for (const char16_t code : {CalendarCode::Julian, CalendarCode::French, CalendarCode::Hebrew})
+        m_calendars.push_back(words.calendar(code));
+    for (size_t day = 0; day < weekdayWords().size(); ++day)
+        m_weekdays.push_back(words.weekday(int(day)));
+    m_era = words.era();
+}
+
+const QString &DisplayDateWords::qualifier(const DateQualifierWord &word) const
+{
+    return m_qualifiers[size_t(&word - dateQualifierWords().data())];
+}
+
+const QString &DisplayDateWords::month(const DateMonthWord &word) const
+{
+    return m_months[size_t(&word - dateMonthWords().data())];
+}
+
+const QString &DisplayDateWords::calendar(char16_t code) const
+{
+    return m_calendars[code == CalendarCode::Julian ? 0 : code == CalendarCode::French ? 1 : 2];
+}
+
+void appendDisplayDate(QString &out, const QString &value, const DisplayDateWords &words)
+{
+    appendDate(out, value, &words);
 }
 
 QString dateYearText(const QString &value, const TextSource &texts)

@@ -1,5 +1,6 @@
 #include "DateSpan.h"
 
+#include "Calendars.h"
 #include "DateFormatting.h"
 #include "DateKey.h"
 #include "texts/TextSource.h"
@@ -19,7 +20,8 @@ int monthLength(int dayValue)
     const int month = (dayValue / 100) % 100;
     if (month < 1 || month > 12)
         return 30;
-    return QDate(year, month, 1).daysInMonth();
+    // QDate knows no year 0 and counts the years before it as B.C.
+    return year >= 1 ? gregorianMonthLength(year, month) : QDate(year, month, 1).daysInMonth();
 }
 
 QString text(const TextSource &texts, const char *key) { return texts.customText(QString::fromLatin1(key)); }
@@ -38,18 +40,22 @@ int NormaliseDayDifference(int x, int y)
     return d < 0 ? -v : v;
 }
 
-const DayBounds &DateDifference::boundsOf(Cache &cache, QStringView value)
+DayBounds DateDifference::boundsOf(Cache &cache, QStringView value)
 {
-    if (cache.size == value.size() && QStringView(cache.value, cache.size) == value)
-        return cache.bounds;
-    cache.bounds = dateInterval(value);
-    if (value.size() <= Cache::Capacity) {
-        std::copy(value.utf16(), value.utf16() + value.size(), cache.value);
-        cache.size = value.size();
-    } else {
-        cache.size = -1;
+    const qsizetype size = value.size();
+    for (const Remembered &remembered : cache.values) {
+        if (remembered.size == size && std::equal(value.utf16(), value.utf16() + size, remembered.value))
+            return remembered.bounds;
     }
-    return cache.bounds;
+    const DayBounds bounds = dateInterval(value);
+    if (size <= Remembered::Capacity) {
+        Remembered &place = cache.values[cache.next];
+        cache.next = (cache.next + 1) % Cache::Size;
+        std::copy(value.utf16(), value.utf16() + size, place.value);
+        place.size = size;
+        place.bounds = bounds;
+    }
+    return bounds;
 }
 
 DateSpan DateDifference::operator()(QStringView a, QStringView b)
@@ -57,7 +63,7 @@ DateSpan DateDifference::operator()(QStringView a, QStringView b)
     if (!isUsableDate(a) || !isUsableDate(b))
         return {};
     const DayBounds ba = boundsOf(m_first, a);
-    const DayBounds &bb = boundsOf(m_second, b);
+    const DayBounds bb = boundsOf(m_second, b);
     constexpr int unknown = DayBounds::Unknown;
     DateSpan span;
     if (ba.low != unknown && bb.high != unknown)

@@ -28,21 +28,26 @@ enum class SpanKind : char { B = 'B', D = 'D', E = 'E', L = 'L', M = 'M', P = 'P
 int NormaliseDayDifference(int x, int y);
 
 // The least and most difference between two stored date values, from their day bounds. Each argument
-// position remembers the last value it converted, since one birth or death date is compared with many
-// events in a row.
+// position remembers the last few values it converted, since an event date is compared with a birth,
+// a death and a marriage in turn, and one birth or death date with many events in a row.
 class DateDifference {
 public:
     DateSpan operator()(QStringView a, QStringView b);
 
 private:
-    struct Cache {
+    struct Remembered {
         // Date keys are short; a fixed buffer keeps a miss from allocating.
         static constexpr qsizetype Capacity = 64;
         char16_t value[Capacity];
         qsizetype size = -1; // -1: nothing remembered
         DayBounds bounds;
     };
-    static const DayBounds &boundsOf(Cache &cache, QStringView value);
+    struct Cache {
+        static constexpr int Size = 4;
+        Remembered values[Size];
+        int next = 0; // the place the next new value takes
+    };
+    static DayBounds boundsOf(Cache &cache, QStringView value);
     Cache m_first;
     Cache m_second;
 };

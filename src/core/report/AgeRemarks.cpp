@@ -140,6 +140,35 @@ AgeRemarks::Marriage AgeRemarks::FindMarriageInForce(const Indi &person, QString
     return candidate;
 }
 
+const AgeRemarks::NamedPerson &AgeRemarks::namedPerson(const Indi &person)
+{
+    // Enough places for the people of many neighbouring entries.
+    constexpr size_t Places = 1 << 12;
+    if (m_named.empty())
+        m_named.resize(Places);
+    // A multiplicative hash: the low bits of an address say little.
+    const quint64 address = reinterpret_cast<quintptr>(&person);
+    NamedPerson &named = m_named[size_t((address * 0x9E3779B97F4A7C15ULL) >> 52)];
+    if (named.person == &person)
+        return named;
+    named.person = &person;
+    named.linked = HasPersonReference(person);
+    named.link.truncate(0);
+    named.target.truncate(0);
+    named.text.truncate(0);
+    if (named.linked) {
+        m_names.AppendFullName(named.link, person);
+        named.target += u'I';
+        named.target += person.IndiKey;
+        named.text += u' ';
+        AppendPersonReference(named.text, person);
+    } else {
+        named.text += u' ';
+        m_names.AppendFullName(named.text, person);
+    }
+    return named;
+}
+
 void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int options)
 {
     const PersonNames &names = m_names;
@@ -151,18 +180,10 @@ void AgeRemarks::WritePersonRemark(const Indi &person, QStringView date, int opt
     QStringView separator = u", ";
     bool followed = false;
     if (options & Name) {
-        m_text.truncate(0);
-        if (HasPersonReference(person)) {
-            names.AppendFullName(m_text, person);
-            m_facts.Link(m_text, u'I' % person.IndiKey, TextStyle::Jump + m_facts.styleOffset());
-            m_text.truncate(0);
-            m_text += u' ';
-            AppendPersonReference(m_text, person);
-        } else {
-            m_text += u' ';
-            names.AppendFullName(m_text, person);
-        }
-        m_facts.Text(m_text, normal);
+        const NamedPerson &named = namedPerson(person);
+        if (named.linked)
+            m_facts.Link(named.link, named.target, TextStyle::Jump + m_facts.styleOffset());
+        m_facts.Text(named.text, normal);
         separator = u" (";
     }
     if ((options & Age) && usable) {

@@ -7,6 +7,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace telvor {
 
 class FactWriter;
@@ -54,6 +56,19 @@ private:
     enum Problem { Future, BeforeBirth, OldAge, BeforeDeath, LongAfterDeath, BeforeMarriage, Married, ProblemCount };
     void writeProblem(Problem problem);
 
+    // How a remark names a person: the full name as a link to the person's entry followed by " " and
+    // the entry's reference, or " " and the full name where the report does not place the person.
+    struct NamedPerson {
+        const Indi *person = nullptr;
+        bool linked = false;
+        QString link;   // the full name, when linked
+        QString target; // "I" + key, when linked
+        QString text;   // the text after the link, or the whole text
+    };
+    // Kept for this writer by the person's address, a later person taking an earlier one's place: the
+    // same relatives are named entry after entry.
+    const NamedPerson &namedPerson(const Indi &person);
+
     const TextSource &m_texts;
     FactWriter &m_facts;
     const ReportSettings &m_settings;
@@ -68,6 +83,7 @@ private:
     QString m_married;                // ~TMARR
     QString m_line;                   // the text CheckEvent builds, kept for its capacity
     QString m_text;                   // a name or number the person remark builds, kept likewise
+    std::vector<NamedPerson> m_named;
     bool m_futureWritten = false;
 };
 

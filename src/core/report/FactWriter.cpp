@@ -47,7 +47,25 @@ qsizetype findAddress(QStringView text, qsizetype from, QStringView &scheme)
 
 } // namespace
 
-FactWriter::FactWriter(const TextSource &texts, ReportOutput &output) : m_texts(texts), m_output(output) {}
+FactWriter::FactWriter(const TextSource &texts, ReportOutput &output)
+    : m_texts(texts), m_output(output), m_dateWords(texts), m_known(texts.customText(u"~TKNOWN")),
+      m_noPlace(texts.customText(u"~NOPLAC"))
+{
+}
+
+const TextEntry &FactWriter::entryOf(QStringView tag)
+{
+    size_t hash = size_t(tag.size());
+    for (const QChar c : tag)
+        hash = hash * 31 + c.unicode();
+    CachedEntry &slot = m_entries[hash % m_entries.size()];
+    if (!slot.filled || slot.tag != tag) {
+        slot.filled = true;
+        slot.tag = tag.toString();
+        slot.entry = m_texts.textEntry(tag);
+    }
+    return slot.entry;
+}
 
 int FactWriter::IndentOfDepth(int depth) { return depth > 14 ? (depth - 5) % 10 + 5 : std::max(depth, 0); }
 
@@ -67,7 +85,7 @@ void FactWriter::MuteUnprintedTag(QStringView tag, int level)
         m_mutingLevel = NoMuting;
         m_styleOffset = 0;
     }
-    if (m_mutingLevel == NoMuting && !m_texts.isCustomTextPrinted(tag)) {
+    if (m_mutingLevel == NoMuting && !entryOf(tag).printed) {
         m_mutingLevel = level;
         m_styleOffset = TextStyle::MutedOffset;
     }
@@ -216,7 +234,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     }
     const int level = type;
     // The tag's text and print flag with one lookup.
-    const TextEntry entry = m_texts.textEntry(tag);
+    const TextEntry &entry = entryOf(tag);
     muteUnprinted(entry.printed, level);
     if (tag.size() == 2 && !entry.printed)
         return;
@@ -240,7 +258,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     label.truncate(0);
     if (alternative) {
         const QString key = u"~XA" % tag;
-        const TextEntry alternateEntry = m_texts.textEntry(key);
+        const TextEntry &alternateEntry = entryOf(key);
         label += alternateEntry.text;
         label += u' ';
         label += alternate;
@@ -266,7 +284,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
         if (!label.isEmpty() && !value.isEmpty()) {
             text += u' ';
             if (value == u"Y"_tag && isOneOf(tag, {u"BIRT"_tag, u"CHR"_tag, u"DEAT"_tag, u"MARR"_tag}))
-                text += m_texts.customText(u"~TKNOWN");
+                text += m_known;
             else
                 text += value;
         } else {
@@ -287,14 +305,20 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     if (hasLink) {
         Text(QStringLiteral(" "), normal, paragraph);
     } else if (tag == u"PLAC"_tag) {
-        const QString place = value.isEmpty() ? m_texts.customText(u"~NOPLAC") : value;
+        const QString &place = value.isEmpty() ? m_noPlace : value;
         Text(u' ' % label % u' ', normal, paragraph);
         Link(place, u"PLAC!0" % place, TextStyle::PlaceJump + m_styleOffset);
     } else if (tag == u"DATE"_tag) {
-        Text(formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
+        m_date.truncate(0);
+        appendDisplayDate(m_date, value, m_dateWords);
+        Text(m_date, normal, paragraph);
         writeDateProblems(value);
     } else if (tag == u"HEAD.DATE"_tag || dateKey) {
-        Text(label % u' ' % formatDate(value, DateStyle::Display, m_texts), normal, paragraph);
+        m_date.truncate(0);
+        m_date += label;
+        m_date += u' ';
+        appendDisplayDate(m_date, value, m_dateWords);
+        Text(m_date, normal, paragraph);
     } else if (isOneOf(tag, {u"FILE"_tag, u"PATH"_tag, u"HEAD.PATH"_tag, u"~TPATH"_tag})) {
         Text(label % u' ', normal, paragraph);
         Link(value, value, TextStyle::FileJump + m_styleOffset);
@@ -340,7 +364,7 @@ void FactWriter::WriteSeeAbove(const QString &target, const QString &number)
 
 void FactWriter::WriteIdLine(const QString &type, const QString &key, int paragraph, const ReportSettings &settings)
 {
-    const QString typeText = WithoutEndPunct(m_texts.customText(type == u"PLAC" ? QStringLiteral("_LOC") : type));
+    const QString typeText = WithoutEndPunct(entryOf(type == u"PLAC" ? QStringView(u"_LOC") : QStringView(type)).text);
     const qsizetype open = key.indexOf(u'@');
     const qsizetype close = open < 0 ? -1 : key.indexOf(u'@', open + 1);
     const QStringView id = close > open ? QStringView(key).mid(open + 1, close - open - 1)

@@ -1,12 +1,16 @@
 #pragma once
 
+#include "model/DateFormatting.h"
+#include "texts/TextSource.h"
+
 #include <QChar>
 #include <QString>
+
+#include <array>
 
 namespace telvor {
 
 class ReportOutput;
-class TextSource;
 struct ReportSettings;
 
 // Writes GEDCOM lines as facts: the label from the tag's display text, the value, links to places,
@@ -65,6 +69,12 @@ public:
     // "ann@example.com" as the HTML export writes it: "ann/@/example/./com".
     static QString MaskEmail(const QString &address);
 
+    // The display words of dates, read when this was made.
+    const DisplayDateWords &dateWords() const { return m_dateWords; }
+    // A tag's text and print flag, looked up once for this writer: an entry writes the same few
+    // tags again and again.
+    const TextEntry &entryOf(QStringView tag);
+
 private:
     // MuteUnprintedTag with the tag's print flag already looked up.
     void muteUnprinted(bool printed, int level);
@@ -75,6 +85,17 @@ private:
 
     const TextSource &m_texts;
     ReportOutput &m_output;
+    DisplayDateWords m_dateWords;
+    // The entries of the tags met last, by a hash of the tag: a tag that meets another's place
+    // takes it over.
+    struct CachedEntry {
+        bool filled = false;
+        QString tag;
+        TextEntry entry;
+    };
+    std::array<CachedEntry, 128> m_entries;
+    QString m_known;  // ~TKNOWN
+    QString m_noPlace; // ~NOPLAC
     int m_indent = 0;
     int m_extra = 0;
     int m_styleOffset = 0;
@@ -84,6 +105,7 @@ private:
     // The label and text of the fact being written, kept for their capacity.
     QString m_label;
     QString m_text;
+    QString m_date; // a formatted date, kept likewise
     bool m_fullStopOwed = false;
 };
 

@@ -147,7 +147,7 @@ void PersonEntryWriter::WritePersonEntry(const QString &sectionId)
         std::sort(items.begin(), items.end(), SortEventFacts);
         m_relatives.PrepareWords();
         // The survivors follow the deaths, before burials and everything after them.
-        bool survivorsPending = isUsableDate(person.Deathdate) && m_texts.isCustomTextPrinted(QStringLiteral("~XSURVIV"));
+        bool survivorsPending = isUsableDate(person.Deathdate) && m_facts.entryOf(u"~XSURVIV").printed;
         for (const TSortEventLines &item : items) {
             if (survivorsPending && QString::compare(item.Sort1, QStringLiteral("F")) > 0) {
                 writeSurvivors(person);
@@ -459,7 +459,12 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
         m_facts.MuteUnprintedTag(tag, 1);
         m_facts.StartNextAt(m_facts.eventParagraph());
     } else if (tag == u"SEX"_tag) {
-        m_facts.WriteFact(1, tag, m_texts.customText(QStringLiteral("~TSEX") + value));
+        m_sexKey.truncate(0);
+        m_sexKey += u"~TSEX";
+        m_sexKey += value;
+        // A copy: the fact's own lookups may take the cached entry's place.
+        const QString sexText = m_facts.entryOf(m_sexKey).text;
+        m_facts.WriteFact(1, tag, sexText);
     } else if (head.hasLink()) {
         m_facts.MuteUnprintedTag(tag, 1);
         WriteRecordReference(1, tag, head.link, m_facts.eventParagraph());
@@ -509,8 +514,9 @@ void PersonEntryWriter::writeEventLines(QStringView lines, const Indi &person, c
         m_facts.WriteFact(2, QStringLiteral("DATE"), date);
         m_remarks.WriteEventRemark(person, date, context.remarkTag, context.other);
         if (context.sameSex && isUsableDate(date)) {
-            const QString year = validateDate(QString::number(m_settings.sameSexMarriageYear)).value;
-            if (IsDateBefore(date, year)) {
+            if (m_sameSexYear.isNull())
+                m_sameSexYear = validateDate(QString::number(m_settings.sameSexMarriageYear)).value;
+            if (IsDateBefore(date, m_sameSexYear)) {
                 m_facts.Punctuation(u'.');
                 m_remarks.WriteProblem(QStringLiteral("~PSEXSAME"));
             }
@@ -697,27 +703,34 @@ void PersonEntryWriter::writeLifetimeEnd(const Indi &person)
     if (isUsableDate(person.Deathdate) || !isUsableDate(person.Birthdate))
         return;
     const QString &today = m_remarks.todayKey();
-    const QString end = LifetimeWindowOf(person, m_settings.wouldHaveBeenAge).end;
+    // The window the entry's items were collected in.
+    const QString &end = m_relativeItems.window().end;
     if (today.isEmpty() || !isUsableDate(end))
         return;
     const int paragraph = m_facts.indentLevel() + 2;
     if (IsDateBefore(end, today)) {
-        const QString key = QStringLiteral("~XWOULD");
-        if (m_texts.isCustomTextPrinted(key))
-            m_facts.Text(m_texts.customText(key) + u' ' + m_texts.customText(QStringLiteral("~WIN")) + u' '
-                             + formatDate(end, DateStyle::Display, m_texts),
-                         TextStyle::Normal, paragraph);
+        const TextEntry &wouldHaveBeen = m_facts.entryOf(u"~XWOULD");
+        if (wouldHaveBeen.printed) {
+            QString text = wouldHaveBeen.text;
+            text += u' ';
+            text += m_facts.entryOf(u"~WIN").text;
+            text += u' ';
+            appendDisplayDate(text, end, m_facts.dateWords());
+            m_facts.Text(text, TextStyle::Normal, paragraph);
+        }
         return;
     }
-    const QString key = QStringLiteral("~XCURAGE");
-    if (!m_texts.isCustomTextPrinted(key))
+    const QStringView key = u"~XCURAGE";
+    if (!m_facts.entryOf(key).printed)
         return;
     m_facts.MuteUnprintedTag(key, 1);
-    m_facts.Text(m_texts.customText(key) + u' ' + formatDate(today, DateStyle::Display, m_texts),
-                 TextStyle::Normal + m_facts.styleOffset(), paragraph);
+    QString text = m_facts.entryOf(key).text;
+    text += u' ';
+    appendDisplayDate(text, today, m_facts.dateWords());
+    m_facts.Text(text, TextStyle::Normal + m_facts.styleOffset(), paragraph);
     m_remarks.WritePersonRemark(person, today, AgeRemarks::Age | AgeRemarks::MarriageInForce | AgeRemarks::SpouseFull
                                                    | AgeRemarks::SpouseAge);
-    if (m_texts.isCustomTextPrinted(QStringLiteral("~XCURREL")))
+    if (m_facts.entryOf(u"~XCURREL").printed)
         m_survivors.WriteLivingRelatives(person, today);
 }
 
@@ -728,10 +741,12 @@ void PersonEntryWriter::writeChangeLine(const Indi &person, const ReportIndiRec 
         changed = line.FamInfoLoc->Changed.toString();
     if (changed.isEmpty())
         return;
-    const QString tag = QStringLiteral("CHAN");
+    const QStringView tag = u"CHAN";
     m_facts.MuteUnprintedTag(tag, 1);
-    m_facts.Text(m_texts.customText(tag) + QStringLiteral(": ") + formatDate(changed, DateStyle::Display, m_texts),
-                 TextStyle::Normal + m_facts.styleOffset(), m_facts.indentLevel() + 2);
+    QString text = m_facts.entryOf(tag).text;
+    text += u": ";
+    appendDisplayDate(text, changed, m_facts.dateWords());
+    m_facts.Text(text, TextStyle::Normal + m_facts.styleOffset(), m_facts.indentLevel() + 2);
 }
 
 } // namespace telvor

@@ -117,6 +117,8 @@ private:
     QString m_wordTo;
     QString m_wordOf;
     QString m_wordWith;
+    QString m_sexKey;      // "~TSEX" + the value, kept for its capacity
+    QString m_sameSexYear; // the date key of the year same-sex marriages begin, made at the first need
 };
 
 } // namespace telvor

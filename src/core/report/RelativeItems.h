@@ -40,6 +40,8 @@ public:
     void setSelfRelationReport(std::function<void(const QString &code)> report) { m_selfRelation = std::move(report); }
 
     void CollectRelativeItems(const Indi &person, const LifetimeWindow &window, std::vector<TSortEventLines> &items);
+    // The window the items were collected in, until clear().
+    const LifetimeWindow &window() const { return m_window; }
 
     QString HandleOf(const void *object);
     const void *ObjectOf(QStringView handle) const;

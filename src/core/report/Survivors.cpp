@@ -96,6 +96,14 @@ SurvivorWriter::SurvivorWriter(const TextSource &texts, FactWriter &facts, AgeRe
 {
 }
 
+const QString &SurvivorWriter::capitalized(const QString &word)
+{
+    auto found = m_capitalized.constFind(word);
+    if (found == m_capitalized.constEnd())
+        found = m_capitalized.insert(word, Capitalized(word));
+    return *found;
+}
+
 void SurvivorWriter::writeName(const QString &separator, const Indi &relative, bool withSurname)
 {
     m_facts.Text(separator, TextStyle::Normal);
@@ -165,15 +173,19 @@ void SurvivorWriter::WriteLivingRelatives(const Indi &person, QStringView today)
             const Indi *other = last ? OtherSpouse(last) : nullptr;
             if (family && other && !isUsableDate(family->DivorceDate) && !other->Died
                 && !m_registry.CodeOf(*other).isEmpty()) {
-                m_facts.Text(Capitalized(m_registry.RelationLabel(relative)) + QStringLiteral(", ")
-                                 + Capitalized(m_registry.RelationLabel(*other)) + QStringLiteral(": "),
-                             style, m_facts.subParagraph());
+                QString words = capitalized(m_registry.RelationLabel(relative));
+                words += u", ";
+                words += capitalized(m_registry.RelationLabel(*other));
+                words += u": ";
+                m_facts.Text(words, style, m_facts.subParagraph());
                 m_remarks.WriteMarriageRemark(&relative, *family, today, QString());
                 writtenAsCouple.insert(other);
                 return;
             }
         }
-        m_facts.Text(Capitalized(m_registry.RelationLabel(relative)) + QStringLiteral(": "), style, m_facts.subParagraph());
+        QString words = capitalized(m_registry.RelationLabel(relative));
+        words += u": ";
+        m_facts.Text(words, style, m_facts.subParagraph());
         m_remarks.WritePersonRemark(relative, today, AgeRemarks::Name | AgeRemarks::Age | AgeRemarks::MarriageInForce
                                                          | AgeRemarks::SpouseGiven);
     };

@@ -2,6 +2,7 @@
 
 #include "model/Names.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringView>
 
@@ -63,6 +64,8 @@ public:
 
 private:
     void writeName(const QString &separator, const Indi &relative, bool withSurname);
+    // A relation word with its first letter in capitals; the few words there are are made once.
+    const QString &capitalized(const QString &word);
     void writeCounted(QString &separator, const std::vector<const Indi *> &people, const char *one, const char *many,
                       bool withSpouses, QStringView date);
 
@@ -71,6 +74,7 @@ private:
     AgeRemarks &m_remarks;
     RelativeRegistry &m_registry;
     PersonNames m_names;
+    QHash<QString, QString> m_capitalized;
 };
 
 } // namespace telvor
