@@ -73,7 +73,7 @@ bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringVi
     }
     m_line.truncate(0); // keeps the capacity, as clear() would not
     m_line += prefix;
-    AppendSpanText(m_line, least, most, kind, m_spanWords);
+    m_line += spanText(least, most, kind);
     m_facts.Text(m_line, TextStyle::Normal + m_facts.styleOffset());
     if (!withChecks || !m_settings.showDataProblems)
         return true;
@@ -112,6 +112,24 @@ bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringVi
         break;
     }
     return true;
+}
+
+const QString &AgeRemarks::spanText(int least, int most, SpanKind kind)
+{
+    constexpr size_t Places = 1 << 10;
+    if (m_spans.empty())
+        m_spans.resize(Places);
+    const quint64 key = (quint64(quint32(least)) << 32 | quint32(most)) * 31 + quint64(kind);
+    WordedSpan &slot = m_spans[size_t((key * 0x9E3779B97F4A7C15ULL) >> 54)];
+    if (!slot.filled || slot.least != least || slot.most != most || slot.kind != kind) {
+        slot.filled = true;
+        slot.least = least;
+        slot.most = most;
+        slot.kind = kind;
+        slot.text.truncate(0);
+        AppendSpanText(slot.text, least, most, kind, m_spanWords);
+    }
+    return slot.text;
 }
 
 AgeRemarks::Marriage AgeRemarks::FindMarriageInForce(const Indi &person, QStringView date, bool takeLaterMarriage)

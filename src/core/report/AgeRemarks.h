@@ -84,6 +84,16 @@ private:
     QString m_line;                   // the text CheckEvent builds, kept for its capacity
     QString m_text;                   // a name or number the person remark builds, kept likewise
     std::vector<NamedPerson> m_named;
+    // The wording of the spans met last, by a hash of the span: ages and marriage lengths repeat.
+    struct WordedSpan {
+        bool filled = false;
+        SpanKind kind = SpanKind::B;
+        int least = 0;
+        int most = 0;
+        QString text;
+    };
+    const QString &spanText(int least, int most, SpanKind kind);
+    std::vector<WordedSpan> m_spans;
     bool m_futureWritten = false;
 };
 

@@ -45,7 +45,41 @@ qsizetype findAddress(QStringView text, qsizetype from, QStringView &scheme)
     return -1;
 }
 
+bool isOneOf(FactWriter::TagKind kind, std::initializer_list<FactWriter::TagKind> kinds)
+{
+    return std::find(kinds.begin(), kinds.end(), kind) != kinds.end();
+}
+
 } // namespace
+
+FactWriter::TagKind FactWriter::tagKindOf(QStringView tag)
+{
+    if (tag == u"HEAD.TIME"_tag)
+        return TagKind::HeadTime;
+    if (isOneOf(tag, {u"SOUR"_tag, u"NOTE"_tag, u"OBJE"_tag}))
+        return TagKind::SubRecord;
+    if (tag == u"CONT"_tag)
+        return TagKind::Cont;
+    if (tag == u"DATA"_tag)
+        return TagKind::Data;
+    if (isOneOf(tag, {u"BD"_tag, u"DD"_tag, u"MD"_tag, u"DB"_tag, u"DE"_tag}))
+        return TagKind::DateKey;
+    if (tag == u"~SEE"_tag)
+        return TagKind::See;
+    if (tag == u"PLAC"_tag)
+        return TagKind::Place;
+    if (tag == u"DATE"_tag)
+        return TagKind::Date;
+    if (tag == u"HEAD.DATE"_tag)
+        return TagKind::HeadDate;
+    if (isOneOf(tag, {u"FILE"_tag, u"PATH"_tag, u"HEAD.PATH"_tag, u"~TPATH"_tag}))
+        return TagKind::File;
+    if (tag == u"EMAIL"_tag || tag == u"_EMAIL"_tag)
+        return TagKind::Email;
+    if (isOneOf(tag, {u"BIRT"_tag, u"CHR"_tag, u"DEAT"_tag, u"MARR"_tag}))
+        return TagKind::Known;
+    return TagKind::Other;
+}
 
 FactWriter::FactWriter(const TextSource &texts, ReportOutput &output)
     : m_texts(texts), m_output(output), m_dateWords(texts), m_known(texts.customText(u"~TKNOWN")),
@@ -53,7 +87,9 @@ FactWriter::FactWriter(const TextSource &texts, ReportOutput &output)
 {
 }
 
-const TextEntry &FactWriter::entryOf(QStringView tag)
+const TextEntry &FactWriter::entryOf(QStringView tag) { return cachedEntryOf(tag).entry; }
+
+const FactWriter::CachedEntry &FactWriter::cachedEntryOf(QStringView tag)
 {
     size_t hash = size_t(tag.size());
     for (const QChar c : tag)
@@ -63,8 +99,27 @@ const TextEntry &FactWriter::entryOf(QStringView tag)
         slot.filled = true;
         slot.tag = tag.toString();
         slot.entry = m_texts.textEntry(tag);
+        slot.kind = tagKindOf(tag);
     }
-    return slot.entry;
+    return slot;
+}
+
+const QString &FactWriter::displayDate(const QString &value)
+{
+    constexpr size_t Places = 1 << 10;
+    if (m_dates.empty())
+        m_dates.resize(Places);
+    size_t hash = 0;
+    for (const QChar c : value)
+        hash = hash * 31 + c.unicode();
+    CachedDate &slot = m_dates[hash % Places];
+    // An empty value meets an unused place, whose empty text is what it shows.
+    if (slot.value != value) {
+        slot.value = value;
+        slot.shown = QString();
+        appendDisplayDate(slot.shown, value, m_dateWords);
+    }
+    return slot.shown;
 }
 
 int FactWriter::IndentOfDepth(int depth) { return depth > 14 ? (depth - 5) % 10 + 5 : std::max(depth, 0); }
@@ -234,7 +289,9 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     }
     const int level = type;
     // The tag's text and print flag with one lookup.
-    const TextEntry &entry = entryOf(tag);
+    const CachedEntry &cached = cachedEntryOf(tag);
+    const TextEntry &entry = cached.entry;
+    const TagKind kind = cached.kind;
     muteUnprinted(entry.printed, level);
     if (tag.size() == 2 && !entry.printed)
         return;
@@ -244,10 +301,10 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     if (type == 0)
         paragraph = headingParagraph();
     else if (type == 1)
-        paragraph = tag == u"HEAD.TIME"_tag ? -1 : eventParagraph();
-    else if (isOneOf(tag, {u"SOUR"_tag, u"NOTE"_tag, u"OBJE"_tag}))
+        paragraph = kind == TagKind::HeadTime ? -1 : eventParagraph();
+    else if (kind == TagKind::SubRecord)
         paragraph = subParagraph();
-    else if (tag == u"CONT"_tag)
+    else if (kind == TagKind::Cont)
         paragraph = eventParagraph() + TextStyle::MutedOffset;
     if (paragraph < 0 && m_nextParagraph >= 0)
         paragraph = m_nextParagraph;
@@ -258,7 +315,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     label.truncate(0);
     if (alternative) {
         const QString key = u"~XA" % tag;
-        const TextEntry &alternateEntry = entryOf(key);
+        const TextEntry &alternateEntry = cachedEntryOf(key).entry;
         label += alternateEntry.text;
         label += u' ';
         label += alternate;
@@ -268,14 +325,13 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     }
     const QString &value = rawValue.contains(QChar(0x1D)) ? ShownJoinedValue(rawValue) : rawValue;
     if (!label.isEmpty() && !label.endsWith(u':') && label != u"in"_tag
-        && !(tag == u"DATA"_tag && value.isEmpty() && !hasLink))
+        && !(kind == TagKind::Data && value.isEmpty() && !hasLink))
         label += u':';
 
-    const bool dateKey = isOneOf(tag, {u"BD"_tag, u"DD"_tag, u"MD"_tag, u"DB"_tag, u"DE"_tag});
-    const bool see = tag == u"~SEE"_tag;
+    const bool dateKey = kind == TagKind::DateKey;
+    const bool see = kind == TagKind::See;
     const bool byTag = hasLink || see || dateKey
-                       || isOneOf(tag, {u"PLAC"_tag, u"DATE"_tag, u"HEAD.DATE"_tag, u"FILE"_tag, u"PATH"_tag,
-                                        u"HEAD.PATH"_tag, u"~TPATH"_tag, u"EMAIL"_tag, u"_EMAIL"_tag});
+                       || isOneOf(kind, {TagKind::Place, TagKind::Date, TagKind::HeadDate, TagKind::File, TagKind::Email});
     // 3. The text, which only the lines not written by their tag show.
     QString &text = m_text;
     text.truncate(0);
@@ -283,7 +339,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
         text += label;
         if (!label.isEmpty() && !value.isEmpty()) {
             text += u' ';
-            if (value == u"Y"_tag && isOneOf(tag, {u"BIRT"_tag, u"CHR"_tag, u"DEAT"_tag, u"MARR"_tag}))
+            if (value == u"Y"_tag && kind == TagKind::Known)
                 text += m_known;
             else
                 text += value;
@@ -296,7 +352,7 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     if (paragraph < 0) {
         if (label.endsWith(u':') && !see)
             Punctuation(u'.');
-        if (!see && tag != u"PLAC"_tag && !hasLink && !dateKey && !(!byTag && text.isEmpty()))
+        if (!see && kind != TagKind::Place && !hasLink && !dateKey && !(!byTag && text.isEmpty()))
             Append(QStringLiteral(" "));
     }
 
@@ -304,25 +360,23 @@ void FactWriter::WriteFact(int type, const QString &fullTag, const QString &rawV
     const int normal = TextStyle::Normal + m_styleOffset;
     if (hasLink) {
         Text(QStringLiteral(" "), normal, paragraph);
-    } else if (tag == u"PLAC"_tag) {
+    } else if (kind == TagKind::Place) {
         const QString &place = value.isEmpty() ? m_noPlace : value;
         Text(u' ' % label % u' ', normal, paragraph);
         Link(place, u"PLAC!0" % place, TextStyle::PlaceJump + m_styleOffset);
-    } else if (tag == u"DATE"_tag) {
-        m_date.truncate(0);
-        appendDisplayDate(m_date, value, m_dateWords);
-        Text(m_date, normal, paragraph);
+    } else if (kind == TagKind::Date) {
+        Text(displayDate(value), normal, paragraph);
         writeDateProblems(value);
-    } else if (tag == u"HEAD.DATE"_tag || dateKey) {
+    } else if (kind == TagKind::HeadDate || dateKey) {
         m_date.truncate(0);
         m_date += label;
         m_date += u' ';
         appendDisplayDate(m_date, value, m_dateWords);
         Text(m_date, normal, paragraph);
-    } else if (isOneOf(tag, {u"FILE"_tag, u"PATH"_tag, u"HEAD.PATH"_tag, u"~TPATH"_tag})) {
+    } else if (kind == TagKind::File) {
         Text(label % u' ', normal, paragraph);
         Link(value, value, TextStyle::FileJump + m_styleOffset);
-    } else if (tag == u"EMAIL"_tag || tag == u"_EMAIL"_tag) {
+    } else if (kind == TagKind::Email) {
         Text(label % u' ', normal, paragraph);
         writeEmail(value, TextStyle::EMailJump + m_styleOffset);
     } else if (see) {

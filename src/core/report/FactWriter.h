@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <vector>
 
 namespace telvor {
 
@@ -71,9 +72,15 @@ public:
 
     // The display words of dates, read when this was made.
     const DisplayDateWords &dateWords() const { return m_dateWords; }
+    // A stored date value as formatDate shows it; the dates met last are kept, as the same births,
+    // marriages and deaths are shown entry after entry.
+    const QString &displayDate(const QString &value);
     // A tag's text and print flag, looked up once for this writer: an entry writes the same few
     // tags again and again.
     const TextEntry &entryOf(QStringView tag);
+
+    // The tags a fact is written by in its own way.
+    enum class TagKind : char { Other, HeadTime, SubRecord, Cont, Data, DateKey, See, Place, Date, HeadDate, File, Email, Known };
 
 private:
     // MuteUnprintedTag with the tag's print flag already looked up.
@@ -90,10 +97,18 @@ private:
     // takes it over.
     struct CachedEntry {
         bool filled = false;
+        TagKind kind = TagKind::Other;
         QString tag;
         TextEntry entry;
     };
+    const CachedEntry &cachedEntryOf(QStringView tag);
+    static TagKind tagKindOf(QStringView tag);
     std::array<CachedEntry, 128> m_entries;
+    struct CachedDate {
+        QString value;
+        QString shown;
+    };
+    std::vector<CachedDate> m_dates; // by a hash of the value
     QString m_known;  // ~TKNOWN
     QString m_noPlace; // ~NOPLAC
     int m_indent = 0;
