@@ -33,8 +33,9 @@ constexpr QStringView CommonTags[] = {u"DATE", u"PLAC", u"NAME", u"SEX",  u"BIRT
 
 QString SharedTagText(QStringView tag)
 {
+    // Compared in place: the tags are three or four characters, and every parsed line asks.
     for (const QStringView common : CommonTags) {
-        if (common.size() == tag.size() && common[0] == tag[0] && common == tag)
+        if (common.size() == tag.size() && std::equal(tag.utf16(), tag.utf16() + tag.size(), common.utf16()))
             return QString::fromRawData(reinterpret_cast<const QChar *>(common.utf16()), common.size());
     }
     return tag.toString();

@@ -91,10 +91,11 @@ const TextEntry &FactWriter::entryOf(QStringView tag) { return cachedEntryOf(tag
 
 const FactWriter::CachedEntry &FactWriter::cachedEntryOf(QStringView tag)
 {
-    size_t hash = size_t(tag.size());
+    quint64 hash = quint64(tag.size());
     for (const QChar c : tag)
         hash = hash * 31 + c.unicode();
-    CachedEntry &slot = m_entries[hash % m_entries.size()];
+    // The high bits of a multiplicative hash: tags differ mostly in their last letters.
+    CachedEntry &slot = m_entries[size_t((hash * 0x9E3779B97F4A7C15ULL) >> 55)];
     if (!slot.filled || slot.tag != tag) {
         slot.filled = true;
         slot.tag = tag.toString();
@@ -109,10 +110,10 @@ const QString &FactWriter::displayDate(const QString &value)
     constexpr size_t Places = 1 << 10;
     if (m_dates.empty())
         m_dates.resize(Places);
-    size_t hash = 0;
+    quint64 hash = 0;
     for (const QChar c : value)
         hash = hash * 31 + c.unicode();
-    CachedDate &slot = m_dates[hash % Places];
+    CachedDate &slot = m_dates[size_t((hash * 0x9E3779B97F4A7C15ULL) >> 54)];
     // An empty value meets an unused place, whose empty text is what it shows.
     if (slot.value != value) {
         slot.value = value;

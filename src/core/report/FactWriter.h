@@ -103,7 +103,7 @@ private:
     };
     const CachedEntry &cachedEntryOf(QStringView tag);
     static TagKind tagKindOf(QStringView tag);
-    std::array<CachedEntry, 128> m_entries;
+    std::array<CachedEntry, 512> m_entries;
     struct CachedDate {
         QString value;
         QString shown;

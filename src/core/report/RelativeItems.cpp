@@ -89,18 +89,38 @@ void RelativeItems::appendHandle(QString &out, const void *object)
 
 QString RelativeItems::itemCode(QChar kind, const void *object, QChar joiner, const void *second, qsizetype room)
 {
-    // An entry makes dozens of items: each is made as one string, its handles written into it.
-    constexpr qsizetype HandleDigits = 6;
-    QString code;
-    code.reserve(2 + HandleDigits + (joiner.isNull() ? 0 : 1 + HandleDigits) + room);
-    code += u'$';
-    code += kind;
-    appendHandle(code, object);
+    // An entry makes dozens of items: each code is written into a buffer and made one string.
+    char16_t buffer[2 + 20 + 1 + 20];
+    char16_t *at = buffer;
+    *at++ = u'$';
+    *at++ = kind.unicode();
+    at = writeHandle(at, object);
     if (!joiner.isNull()) {
-        code += joiner;
-        appendHandle(code, second);
+        *at++ = joiner.unicode();
+        at = writeHandle(at, second);
     }
+    const QStringView written(buffer, at - buffer);
+    if (room == 0)
+        return written.toString();
+    QString code;
+    code.reserve(written.size() + room);
+    code += written;
     return code;
+}
+
+char16_t *RelativeItems::writeHandle(char16_t *at, const void *object)
+{
+    size_t number = m_objects.size();
+    m_objects.push_back(object);
+    char16_t digits[20];
+    int count = 0;
+    do {
+        digits[count++] = char16_t(u'0' + number % 10);
+        number /= 10;
+    } while (number != 0);
+    while (count > 0)
+        *at++ = digits[--count];
+    return at;
 }
 
 QString RelativeItems::eventItem(QChar kind, const void *object, QStringView event)

@@ -4,6 +4,8 @@
 #include "model/Records.h"
 #include "texts/TextSource.h"
 
+#include <algorithm>
+
 namespace telvor {
 
 namespace {
@@ -14,7 +16,9 @@ void RelativeRegistry::clear()
 {
     m_order.clear();
     m_words.clear();
-    m_index.clear();
+    for (const size_t at : m_usedSlots)
+        m_slots[at] = {nullptr, 0};
+    m_usedSlots.clear();
     m_counts.clear();
 }
 
@@ -76,10 +80,42 @@ QString RelativeRegistry::fullCode(const QString &baseCode, QChar sex)
     return code;
 }
 
+size_t RelativeRegistry::slotOf(const Indi &person) const
+{
+    // A multiplicative hash of the address; the table's size is a power of two.
+    const quint64 address = reinterpret_cast<quintptr>(&person);
+    const size_t mask = m_slots.size() - 1;
+    size_t at = size_t((address * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    while (m_slots[at].first && m_slots[at].first != &person)
+        at = (at + 1) & mask;
+    return at;
+}
+
+size_t RelativeRegistry::indexOf(const Indi &person) const
+{
+    if (m_slots.empty())
+        return NotFound;
+    const auto &slot = m_slots[slotOf(person)];
+    return slot.first ? slot.second : NotFound;
+}
+
 bool RelativeRegistry::Register(const Indi &person, const QString &baseCode)
 {
-    if (!m_index.try_emplace(&person, m_order.size()).second)
+    // At most half full.
+    if (2 * (m_order.size() + 1) > m_slots.size()) {
+        m_slots.assign(std::max<size_t>(64, 2 * m_slots.size()), {nullptr, 0});
+        m_usedSlots.clear();
+        for (size_t i = 0; i < m_order.size(); ++i) {
+            const size_t at = slotOf(*m_order[i].first);
+            m_slots[at] = {m_order[i].first, i};
+            m_usedSlots.push_back(at);
+        }
+    }
+    const size_t at = slotOf(person);
+    if (m_slots[at].first)
         return false;
+    m_slots[at] = {&person, m_order.size()};
+    m_usedSlots.push_back(at);
     QString code = fullCode(baseCode, person.Sex);
     ++countOf(classKey(code));
     m_order.emplace_back(&person, std::move(code));
@@ -89,8 +125,8 @@ bool RelativeRegistry::Register(const Indi &person, const QString &baseCode)
 
 QString RelativeRegistry::CodeOf(const Indi &person) const
 {
-    const auto found = m_index.find(&person);
-    return found == m_index.end() ? QString() : m_order[found->second].second;
+    const size_t index = indexOf(person);
+    return index == NotFound ? QString() : m_order[index].second;
 }
 
 void RelativeRegistry::PrepareWords()
@@ -113,13 +149,13 @@ void RelativeRegistry::PrepareWords()
 
 QString RelativeRegistry::RelationLabel(const Indi &person)
 {
-    const auto found = m_index.find(&person);
-    if (found == m_index.end() || !m_words[found->second].prepared)
+    const size_t index = indexOf(person);
+    if (index == NotFound || !m_words[index].prepared)
         return {};
-    Word &word = m_words[found->second];
+    Word &word = m_words[index];
     if (!word.numbered)
         return word.text;
-    const QString &code = m_order[found->second].second;
+    const QString &code = m_order[index].second;
     int &count = countOf(classKey(code));
     int number;
     // Older siblings count up to the person, whose number comes next; younger siblings go on after it.

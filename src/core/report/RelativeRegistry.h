@@ -3,7 +3,6 @@
 #include <QHash>
 #include <QString>
 
-#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -53,7 +52,13 @@ private:
     const TextSource &m_texts;
     std::vector<std::pair<const Indi *, QString>> m_order;
     std::vector<Word> m_words;                        // parallel to m_order
-    std::unordered_map<const Indi *, size_t> m_index; // into m_order; keeps its buckets across entries
+    // The place of a registered person in m_order, found by the person's address: an open table that
+    // keeps its size from entry to entry.
+    static constexpr size_t NotFound = size_t(-1);
+    size_t indexOf(const Indi &person) const;
+    size_t slotOf(const Indi &person) const;
+    std::vector<std::pair<const Indi *, size_t>> m_slots;
+    std::vector<size_t> m_usedSlots; // the places taken, for the next clear
     std::vector<std::pair<quint32, int>> m_counts;    // an entry has few classes
     QHash<QString, QString> m_codeTexts;              // "$" + code texts, the same for every entry
     QString m_fullCodes[26][3];                       // by letter, then without sex letter, "M", "F"
