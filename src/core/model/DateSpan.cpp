@@ -40,30 +40,32 @@ int NormaliseDayDifference(int x, int y)
     return d < 0 ? -v : v;
 }
 
-DayBounds DateDifference::boundsOf(Cache &cache, QStringView value)
+DayBounds DateDifference::boundsOf(QStringView value)
 {
     const qsizetype size = value.size();
-    for (const Remembered &remembered : cache.values) {
-        if (remembered.size == size && std::equal(value.utf16(), value.utf16() + size, remembered.value))
-            return remembered.bounds;
+    if (size > Remembered::Capacity)
+        return dateInterval(value);
+    constexpr size_t Places = 1 << 10;
+    if (m_remembered.empty())
+        m_remembered.resize(Places);
+    quint64 hash = 0;
+    for (const QChar c : value)
+        hash = hash * 31 + c.unicode();
+    Remembered &remembered = m_remembered[size_t((hash * 0x9E3779B97F4A7C15ULL) >> 54)];
+    if (remembered.size != size || !std::equal(value.utf16(), value.utf16() + size, remembered.value)) {
+        std::copy(value.utf16(), value.utf16() + size, remembered.value);
+        remembered.size = size;
+        remembered.bounds = dateInterval(value);
     }
-    const DayBounds bounds = dateInterval(value);
-    if (size <= Remembered::Capacity) {
-        Remembered &place = cache.values[cache.next];
-        cache.next = (cache.next + 1) % Cache::Size;
-        std::copy(value.utf16(), value.utf16() + size, place.value);
-        place.size = size;
-        place.bounds = bounds;
-    }
-    return bounds;
+    return remembered.bounds;
 }
 
 DateSpan DateDifference::operator()(QStringView a, QStringView b)
 {
     if (!isUsableDate(a) || !isUsableDate(b))
         return {};
-    const DayBounds ba = boundsOf(m_first, a);
-    const DayBounds bb = boundsOf(m_second, b);
+    const DayBounds ba = boundsOf(a);
+    const DayBounds bb = boundsOf(b);
     constexpr int unknown = DayBounds::Unknown;
     DateSpan span;
     if (ba.low != unknown && bb.high != unknown)

@@ -5,6 +5,8 @@
 #include <QString>
 #include <QStringView>
 
+#include <vector>
+
 namespace telvor {
 
 class TextSource;
@@ -27,29 +29,23 @@ enum class SpanKind : char { B = 'B', D = 'D', E = 'E', L = 'L', M = 'M', P = 'P
 // the subtraction turned into whole months and years.
 int NormaliseDayDifference(int x, int y);
 
-// The least and most difference between two stored date values, from their day bounds. Each argument
-// position remembers the last few values it converted, since an event date is compared with a birth,
-// a death and a marriage in turn, and one birth or death date with many events in a row.
+// The least and most difference between two stored date values, from their day bounds. The bounds of
+// the values met last are kept, since the same births, deaths and marriages are compared with event
+// after event.
 class DateDifference {
 public:
     DateSpan operator()(QStringView a, QStringView b);
 
 private:
     struct Remembered {
-        // Date keys are short; a fixed buffer keeps a miss from allocating.
-        static constexpr qsizetype Capacity = 64;
+        // A date key or a range of two: a fixed buffer keeps a miss from allocating.
+        static constexpr qsizetype Capacity = 24;
         char16_t value[Capacity];
         qsizetype size = -1; // -1: nothing remembered
         DayBounds bounds;
     };
-    struct Cache {
-        static constexpr int Size = 4;
-        Remembered values[Size];
-        int next = 0; // the place the next new value takes
-    };
-    static DayBounds boundsOf(Cache &cache, QStringView value);
-    Cache m_first;
-    Cache m_second;
+    DayBounds boundsOf(QStringView value);
+    std::vector<Remembered> m_remembered; // by a hash of the value
 };
 
 // The keyed texts a span's wording uses, read once by a writer that words many spans.

@@ -116,11 +116,11 @@ bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringVi
 
 const QString &AgeRemarks::spanText(int least, int most, SpanKind kind)
 {
-    constexpr size_t Places = 1 << 10;
+    constexpr size_t Places = 1 << 12;
     if (m_spans.empty())
         m_spans.resize(Places);
     const quint64 key = (quint64(quint32(least)) << 32 | quint32(most)) * 31 + quint64(kind);
-    WordedSpan &slot = m_spans[size_t((key * 0x9E3779B97F4A7C15ULL) >> 54)];
+    WordedSpan &slot = m_spans[size_t((key * 0x9E3779B97F4A7C15ULL) >> 52)];
     if (!slot.filled || slot.least != least || slot.most != most || slot.kind != kind) {
         slot.filled = true;
         slot.least = least;
@@ -161,12 +161,12 @@ AgeRemarks::Marriage AgeRemarks::FindMarriageInForce(const Indi &person, QString
 const AgeRemarks::NamedPerson &AgeRemarks::namedPerson(const Indi &person)
 {
     // Enough places for the people of many neighbouring entries.
-    constexpr size_t Places = 1 << 12;
+    constexpr size_t Places = 1 << 13;
     if (m_named.empty())
         m_named.resize(Places);
     // A multiplicative hash: the low bits of an address say little.
     const quint64 address = reinterpret_cast<quintptr>(&person);
-    NamedPerson &named = m_named[size_t((address * 0x9E3779B97F4A7C15ULL) >> 52)];
+    NamedPerson &named = m_named[size_t((address * 0x9E3779B97F4A7C15ULL) >> 51)];
     if (named.person == &person)
         return named;
     named.person = &person;

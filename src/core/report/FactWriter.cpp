@@ -419,7 +419,13 @@ void FactWriter::WriteSeeAbove(const QString &target, const QString &number)
 
 void FactWriter::WriteIdLine(const QString &type, const QString &key, int paragraph, const ReportSettings &settings)
 {
-    const QString typeText = WithoutEndPunct(entryOf(type == u"PLAC" ? QStringView(u"_LOC") : QStringView(type)).text);
+    // The few record types there are, their texts made once.
+    auto known = std::find_if(m_idTypes.begin(), m_idTypes.end(), [&type](const auto &pair) { return pair.first == type; });
+    if (known == m_idTypes.end()) {
+        m_idTypes.emplace_back(type, WithoutEndPunct(entryOf(type == u"PLAC" ? QStringView(u"_LOC") : QStringView(type)).text));
+        known = m_idTypes.end() - 1;
+    }
+    const QString &typeText = known->second;
     const qsizetype open = key.indexOf(u'@');
     const qsizetype close = open < 0 ? -1 : key.indexOf(u'@', open + 1);
     const QStringView id = close > open ? QStringView(key).mid(open + 1, close - open - 1)

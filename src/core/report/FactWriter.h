@@ -7,6 +7,7 @@
 #include <QString>
 
 #include <array>
+#include <utility>
 #include <vector>
 
 namespace telvor {
@@ -109,6 +110,7 @@ private:
         QString shown;
     };
     std::vector<CachedDate> m_dates; // by a hash of the value
+    std::vector<std::pair<QString, QString>> m_idTypes; // record types and their id lines' texts
     QString m_known;  // ~TKNOWN
     QString m_noPlace; // ~NOPLAC
     int m_indent = 0;

@@ -133,9 +133,16 @@ QString RelativeItems::eventItem(QChar kind, const void *object, QStringView eve
 
 const void *RelativeItems::ObjectOf(QStringView handle) const
 {
-    bool ok = false;
-    const qsizetype index = handle.toLongLong(&ok);
-    return ok && index >= 0 && index < qsizetype(m_objects.size()) ? m_objects[size_t(index)] : nullptr;
+    // The handles this writes are plain digits, read in place; anything else names no object.
+    if (handle.isEmpty() || handle.size() > 9)
+        return nullptr;
+    size_t index = 0;
+    for (const QChar c : handle) {
+        if (c < u'0' || c > u'9')
+            return nullptr;
+        index = index * 10 + (c.unicode() - u'0');
+    }
+    return index < m_objects.size() ? m_objects[index] : nullptr;
 }
 
 bool RelativeItems::registerRelative(const Indi &relative, const QString &code)

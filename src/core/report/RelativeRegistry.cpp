@@ -61,6 +61,15 @@ int &RelativeRegistry::countOf(quint32 key)
 
 const QString &RelativeRegistry::textOfCode(const QString &code)
 {
+    // The codes of one letter and a sex letter, as fullCode makes them, have places of their own.
+    const char16_t letter = code.isEmpty() ? 0 : code[0].unicode();
+    const char16_t sex = code.size() == 2 ? code[1].unicode() : 0;
+    if (letter >= u'A' && letter <= u'Z' && code.size() <= 2 && (code.size() == 1 || sex == u'M' || sex == u'F')) {
+        QString &text = m_codeTextsByLetter[letter - u'A'][code.size() == 1 ? 0 : sex == u'M' ? 1 : 2];
+        if (text.isNull())
+            text = m_texts.customText(u'$' + code);
+        return text;
+    }
     auto found = m_codeTexts.find(code);
     if (found == m_codeTexts.end())
         found = m_codeTexts.insert(code, m_texts.customText(u'$' + code));

@@ -62,6 +62,7 @@ private:
     std::vector<std::pair<quint32, int>> m_counts;    // an entry has few classes
     QHash<QString, QString> m_codeTexts;              // "$" + code texts, the same for every entry
     QString m_fullCodes[26][3];                       // by letter, then without sex letter, "M", "F"
+    QString m_codeTextsByLetter[26][3];               // their "$" + code texts, likewise
 };
 
 } // namespace telvor
