@@ -35,7 +35,8 @@ QString SharedTagText(QStringView tag)
 {
     // Compared in place: the tags are three or four characters, and every parsed line asks.
     for (const QStringView common : CommonTags) {
-        if (common.size() == tag.size() && std::equal(tag.utf16(), tag.utf16() + tag.size(), common.utf16()))
+        if (common.size() == tag.size() && common[0] == tag[0]
+            && std::equal(tag.utf16(), tag.utf16() + tag.size(), common.utf16()))
             return QString::fromRawData(reinterpret_cast<const QChar *>(common.utf16()), common.size());
     }
     return tag.toString();

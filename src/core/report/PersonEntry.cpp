@@ -101,7 +101,7 @@ PersonEntryWriter::PersonEntryWriter(Model &model, const TextSource &texts, Repo
     : m_model(model), m_texts(texts), m_output(output), m_labels(labels), m_settings(deriveReportSettings(texts)),
       m_names(texts), m_facts(texts, output), m_remarks(texts, m_facts, m_settings, std::move(todayKey)), m_relatives(texts),
       m_relativeItems(model, m_relatives), m_survivors(texts, m_facts, m_remarks, m_relatives),
-      m_wordTo(texts.customText(QStringLiteral("~WTO"))), m_wordOf(texts.customText(QStringLiteral("~WOF"))),
+      m_windows(m_settings.wouldHaveBeenAge), m_wordTo(texts.customText(QStringLiteral("~WTO"))), m_wordOf(texts.customText(QStringLiteral("~WOF"))),
       m_wordWith(texts.customText(QStringLiteral("~WWITH")))
 {
     m_relativeItems.setSelfRelationReport([this](const QString &code) { writeSelfRelation(code); });
@@ -180,7 +180,7 @@ void PersonEntryWriter::collectItems(const Indi &person, std::vector<TSortEventL
         const QString lines = event.Lines.toString();
         AddEventLine(EventCategory(lines, m_model), event.SDate.toString(), lines, items);
     }
-    m_relativeItems.CollectRelativeItems(person, LifetimeWindowOf(person, m_settings.wouldHaveBeenAge), items);
+    m_relativeItems.CollectRelativeItems(person, m_windows.of(person), items);
 }
 
 QString PersonEntryWriter::relationWord(const Indi &relative, bool capitalised)

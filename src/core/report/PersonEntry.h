@@ -113,6 +113,7 @@ private:
     std::vector<std::unique_ptr<EventScratch>> m_eventScratch;
     int m_eventDepth = 0;
     std::vector<TSortEventLines> m_items; // the entry's items, kept for their capacity
+    LifetimeWindows m_windows;
     // Words of the relatives' events, read once as the settings are.
     QString m_wordTo;
     QString m_wordOf;

@@ -41,11 +41,24 @@ bool isParentsFamily(const Indi &person, const Fam *family)
 
 } // namespace
 
-LifetimeWindow LifetimeWindowOf(const Indi &person, int wouldHaveBeenAge)
+namespace {
+
+// The date key of a year: years are written with at least three digits, as dates are read.
+QString yearKeyOf(int year)
+{
+    const QString text = year > 0 ? QStringLiteral("%1").arg(year, 3, 10, QChar(u'0'))
+                                  : QStringLiteral("%1 B.C.").arg(1 - year, 3, 10, QChar(u'0'));
+    return validateDate(text).value;
+}
+
+QString noBirthStart() { return validateDate(QStringLiteral("0100")).value; }
+
+template <typename YearKey>
+LifetimeWindow windowOf(const Indi &person, int wouldHaveBeenAge, const QString &startWithoutBirth, YearKey yearKey)
 {
     LifetimeWindow window;
     const QStringView birth = person.Birthdate;
-    window.start = usable(birth) ? birth.toString() : validateDate(QStringLiteral("0100")).value;
+    window.start = usable(birth) ? birth.toString() : startWithoutBirth;
     if (usable(person.Deathdate)) {
         window.end = person.Deathdate.toString();
     } else if (usable(birth) && birth.size() >= DateKey::Length) {
@@ -55,14 +68,30 @@ LifetimeWindow LifetimeWindowOf(const Indi &person, int wouldHaveBeenAge)
             return window;
         // A year B.C. plus the age may fall on either side of the turn of the era.
         const int year = parts.beforeChrist ? wouldHaveBeenAge - parts.year : parts.year + wouldHaveBeenAge;
-        // Years are written with at least three digits, as dates are read.
-        const QString text = year > 0 ? QStringLiteral("%1").arg(year, 3, 10, QChar(u'0'))
-                                      : QStringLiteral("%1 B.C.").arg(1 - year, 3, 10, QChar(u'0'));
-        const QString end = validateDate(text).value;
+        const QString end = yearKey(year);
         if (usable(end))
             window.end = end;
     }
     return window;
+}
+
+} // namespace
+
+LifetimeWindow LifetimeWindowOf(const Indi &person, int wouldHaveBeenAge)
+{
+    return windowOf(person, wouldHaveBeenAge, noBirthStart(), yearKeyOf);
+}
+
+LifetimeWindows::LifetimeWindows(int wouldHaveBeenAge) : m_age(wouldHaveBeenAge), m_startWithoutBirth(noBirthStart()) {}
+
+LifetimeWindow LifetimeWindows::of(const Indi &person)
+{
+    return windowOf(person, m_age, m_startWithoutBirth, [this](int year) -> QString {
+        auto found = m_yearKeys.constFind(year);
+        if (found == m_yearKeys.constEnd())
+            found = m_yearKeys.insert(year, yearKeyOf(year));
+        return *found;
+    });
 }
 
 void RelativeItems::clear()

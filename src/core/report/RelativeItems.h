@@ -23,6 +23,18 @@ struct LifetimeWindow {
 };
 LifetimeWindow LifetimeWindowOf(const Indi &person, int wouldHaveBeenAge);
 
+// The same for the many people a writer meets, the date keys of the years made once.
+class LifetimeWindows {
+public:
+    explicit LifetimeWindows(int wouldHaveBeenAge);
+    LifetimeWindow of(const Indi &person);
+
+private:
+    int m_age;
+    QString m_startWithoutBirth;
+    QHash<int, QString> m_yearKeys;
+};
+
 // Gathers the relatives of the person an entry is written for (parents, siblings, half- and
 // step-relatives, spouses, stepchildren, children) into the entry's registry, and adds to the entry's
 // sort list the items that show their life events within the person's lifetime and the events of the
