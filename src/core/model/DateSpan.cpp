@@ -3,6 +3,7 @@
 #include "Calendars.h"
 #include "DateFormatting.h"
 #include "DateKey.h"
+#include "HashSlot.h"
 #include "texts/TextSource.h"
 
 #include <QDate>
@@ -45,13 +46,10 @@ DayBounds DateDifference::boundsOf(QStringView value)
     const qsizetype size = value.size();
     if (size > Remembered::Capacity)
         return dateInterval(value);
-    constexpr size_t Places = 1 << 10;
+    constexpr int Bits = 10;
     if (m_remembered.empty())
-        m_remembered.resize(Places);
-    quint64 hash = 0;
-    for (const QChar c : value)
-        hash = hash * 31 + c.unicode();
-    Remembered &remembered = m_remembered[size_t((hash * 0x9E3779B97F4A7C15ULL) >> 54)];
+        m_remembered.resize(size_t(1) << Bits);
+    Remembered &remembered = m_remembered[HashSlot(ShortTextHash(value), Bits)];
     if (remembered.size != size || !std::equal(value.utf16(), value.utf16() + size, remembered.value)) {
         std::copy(value.utf16(), value.utf16() + size, remembered.value);
         remembered.size = size;

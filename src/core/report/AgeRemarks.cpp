@@ -4,6 +4,7 @@
 #include "FactWriter.h"
 #include "ReportStyles.h"
 #include "model/DateKey.h"
+#include "model/HashSlot.h"
 #include "model/Names.h"
 #include "model/Records.h"
 #include "texts/TextSource.h"
@@ -116,11 +117,11 @@ bool AgeRemarks::CheckEvent(QStringView prefix, QStringView eventDate, QStringVi
 
 const QString &AgeRemarks::spanText(int least, int most, SpanKind kind)
 {
-    constexpr size_t Places = 1 << 12;
+    constexpr int Bits = 11;
     if (m_spans.empty())
-        m_spans.resize(Places);
+        m_spans.resize(size_t(1) << Bits);
     const quint64 key = (quint64(quint32(least)) << 32 | quint32(most)) * 31 + quint64(kind);
-    WordedSpan &slot = m_spans[size_t((key * 0x9E3779B97F4A7C15ULL) >> 52)];
+    WordedSpan &slot = m_spans[HashSlot(key, Bits)];
     if (!slot.filled || slot.least != least || slot.most != most || slot.kind != kind) {
         slot.filled = true;
         slot.least = least;
@@ -161,12 +162,10 @@ AgeRemarks::Marriage AgeRemarks::FindMarriageInForce(const Indi &person, QString
 const AgeRemarks::NamedPerson &AgeRemarks::namedPerson(const Indi &person)
 {
     // Enough places for the people of many neighbouring entries.
-    constexpr size_t Places = 1 << 13;
+    constexpr int Bits = 12;
     if (m_named.empty())
-        m_named.resize(Places);
-    // A multiplicative hash: the low bits of an address say little.
-    const quint64 address = reinterpret_cast<quintptr>(&person);
-    NamedPerson &named = m_named[size_t((address * 0x9E3779B97F4A7C15ULL) >> 51)];
+        m_named.resize(size_t(1) << Bits);
+    NamedPerson &named = m_named[HashSlot(reinterpret_cast<quintptr>(&person), Bits)];
     if (named.person == &person)
         return named;
     named.person = &person;

@@ -5,6 +5,7 @@
 #include "ReportOutput.h"
 #include "ReportStyles.h"
 #include "model/DateFormatting.h"
+#include "model/HashSlot.h"
 #include "texts/ReportSettings.h"
 #include "texts/TextSource.h"
 #include "texts/TextUtils.h"
@@ -30,6 +31,10 @@ bool endsAddress(QChar c)
 // One pass over the text: only the first letters of the starts are worth a closer look.
 qsizetype findAddress(QStringView text, qsizetype from, QStringView &scheme)
 {
+    // Every start holds a ":" or a ".": a text with neither, as most are, needs no closer look.
+    const QStringView rest = text.sliced(from);
+    if (!rest.contains(u':') && !rest.contains(u'.'))
+        return -1;
     for (qsizetype at = from; at < text.size(); ++at) {
         const char16_t c = text[at].unicode();
         if (c != u'h' && c != u'f' && c != u'm' && c != u'w')
@@ -91,11 +96,7 @@ const TextEntry &FactWriter::entryOf(QStringView tag) { return cachedEntryOf(tag
 
 const FactWriter::CachedEntry &FactWriter::cachedEntryOf(QStringView tag)
 {
-    quint64 hash = quint64(tag.size());
-    for (const QChar c : tag)
-        hash = hash * 31 + c.unicode();
-    // The high bits of a multiplicative hash: tags differ mostly in their last letters.
-    CachedEntry &slot = m_entries[size_t((hash * 0x9E3779B97F4A7C15ULL) >> 55)];
+    CachedEntry &slot = m_entries[HashSlot(ShortTextHash(tag), EntryBits)];
     if (!slot.filled || slot.tag != tag) {
         slot.filled = true;
         slot.tag = tag.toString();
@@ -107,13 +108,10 @@ const FactWriter::CachedEntry &FactWriter::cachedEntryOf(QStringView tag)
 
 const QString &FactWriter::displayDate(const QString &value)
 {
-    constexpr size_t Places = 1 << 10;
+    constexpr int Bits = 11;
     if (m_dates.empty())
-        m_dates.resize(Places);
-    quint64 hash = 0;
-    for (const QChar c : value)
-        hash = hash * 31 + c.unicode();
-    CachedDate &slot = m_dates[size_t((hash * 0x9E3779B97F4A7C15ULL) >> 54)];
+        m_dates.resize(size_t(1) << Bits);
+    CachedDate &slot = m_dates[HashSlot(ShortTextHash(value), Bits)];
     // An empty value meets an unused place, whose empty text is what it shows.
     if (slot.value != value) {
         slot.value = value;

@@ -104,7 +104,8 @@ private:
     };
     const CachedEntry &cachedEntryOf(QStringView tag);
     static TagKind tagKindOf(QStringView tag);
-    std::array<CachedEntry, 512> m_entries;
+    static constexpr int EntryBits = 9;
+    std::array<CachedEntry, size_t(1) << EntryBits> m_entries;
     struct CachedDate {
         QString value;
         QString shown;

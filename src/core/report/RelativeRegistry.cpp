@@ -1,6 +1,7 @@
 #include "RelativeRegistry.h"
 
 #include "model/DateFormatting.h"
+#include "model/HashSlot.h"
 #include "model/Records.h"
 #include "texts/TextSource.h"
 
@@ -91,10 +92,9 @@ QString RelativeRegistry::fullCode(const QString &baseCode, QChar sex)
 
 size_t RelativeRegistry::slotOf(const Indi &person) const
 {
-    // A multiplicative hash of the address; the table's size is a power of two.
-    const quint64 address = reinterpret_cast<quintptr>(&person);
+    // The table's size is a power of two.
     const size_t mask = m_slots.size() - 1;
-    size_t at = size_t((address * 0x9E3779B97F4A7C15ULL) >> 32) & mask;
+    size_t at = HashSlot(reinterpret_cast<quintptr>(&person), 32) & mask;
     while (m_slots[at].first && m_slots[at].first != &person)
         at = (at + 1) & mask;
     return at;
