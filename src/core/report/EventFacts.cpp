@@ -237,7 +237,10 @@ void AddEventLine(const QString &category, const QString &sortDate, const QStrin
 
 bool SortEventFacts(const TSortEventLines &a, const TSortEventLines &b)
 {
-    // Categories are capital letters and digits, whose code order is their collation order too.
+    // Categories are capital letters and digits, whose code order is their collation order too. Most
+    // are one letter: their first letters decide without a call.
+    if (!a.Sort1.isEmpty() && !b.Sort1.isEmpty() && a.Sort1.front() != b.Sort1.front())
+        return a.Sort1.front() < b.Sort1.front();
     if (const int c = QString::compare(a.Sort1, b.Sort1); c != 0)
         return c < 0;
     if (a.Sort1 != u"B"_tag && a.Sort1 != u"F"_tag) {
