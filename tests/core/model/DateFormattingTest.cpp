@@ -1,3 +1,4 @@
+#include "model/DateDefaultTexts.h"
 #include "model/DateFormatting.h"
 #include "model/DateValidation.h"
 
@@ -55,11 +56,16 @@ TEST(DateFormatting, DisplayAndGedcomForms)
         {"(Easter 1900)", "(Easter 1900)", "(Easter 1900)"},
         {"", "(\?\?\?)", "(\?\?\?)"},
     };
+    const DisplayDateWords words(DateDefaultTexts::instance());
     for (const FormatCase &c : cases) {
         SCOPED_TRACE(c.input);
         const QString value = validateDate(u8(c.input)).value;
         EXPECT_EQ(formatDate(value, DateStyle::Display), u8(c.display));
         EXPECT_EQ(formatDate(value, DateStyle::Gedcom), u8(c.gedcom));
+        // The words read beforehand show the same, appended to what is there.
+        QString appended = QStringLiteral("at ");
+        appendDisplayDate(appended, value, words);
+        EXPECT_EQ(appended, u8("at ") + u8(c.display));
     }
     EXPECT_EQ(formatDate(QString(), DateStyle::Display), QString());
 }
@@ -88,6 +94,15 @@ TEST(DateFormatting, DisplayWordsComeFromTheTextTable)
     EXPECT_EQ(display("500 B.C."), u8("500 v. Chr."));
     // Julian 1 Jan 1700 is Gregorian 11 Jan 1700, a Monday.
     EXPECT_EQ(display("@#DJULIAN@ 1 JAN 1700"), u8("julianisch Mo 1 Januar 1700"));
+
+    // The words read once from the same table: every kind of word in its own place.
+    const DisplayDateWords words(german);
+    for (const char *input : {"ABT 1 JAN 1900", "500 B.C.", "@#DJULIAN@ 1 JAN 1700", "FROM 1 JAN 1900 TO 4 JAN 1900",
+                              "@#DHEBREW@ 1 ADS 5700", "@#DFRENCH R@ 1 VEND 0010", "BET 1900 AND DEC 1910"}) {
+        QString appended;
+        appendDisplayDate(appended, validateDate(u8(input)).value, words);
+        EXPECT_EQ(appended, display(input)) << input;
+    }
     EXPECT_EQ(display("FROM 1900 TO 1910"), u8("von 1900 bis 1910"));
     EXPECT_EQ(dateYearText(validateDate(u8("500 B.C.")).value, german), u8("500v. Chr."));
 }

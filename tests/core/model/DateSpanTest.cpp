@@ -105,6 +105,20 @@ TEST(DateSpan, RememberedValuesNeverAnswerForOtherDates)
             EXPECT_EQ(remembering(b, a), DateDifference()(b, a)) << b.toStdString() << " / " << a.toStdString();
         }
     }
+    // Far more values than are kept, each met twice: every value that takes another's place must answer
+    // for itself.
+    QStringList many;
+    for (int year = 1700; year < 2000; ++year) {
+        for (const char *day : {"1 JAN", "15 JUN", "ABT", "BEF 3 OCT"})
+            many << stored((QString::fromUtf8(day) + u' ' + QString::number(year)).toUtf8().constData());
+    }
+    for (int round = 0; round < 2; ++round) {
+        for (qsizetype i = 0; i < many.size(); ++i) {
+            const QString &a = many[i];
+            const QString &b = many[(i * 7) % many.size()];
+            ASSERT_EQ(remembering(a, b), DateDifference()(a, b)) << a.toStdString() << " / " << b.toStdString();
+        }
+    }
     // Two people born a day apart get their own ages at the same event.
     EXPECT_EQ(remembering(stored("5 MAR 1900"), dates[0]), (DateSpan{500000, 500000}));
     EXPECT_EQ(remembering(stored("5 MAR 1900"), dates[1]), (DateSpan{491130, 491130}));

@@ -97,3 +97,22 @@ TEST(EventFacts, FirstEventTagIsReadFromTheFirstLineOnly)
         EXPECT_EQ(tag.toString(), u8(c.tag));
     }
 }
+
+TEST(EventFacts, CommonTagsAreSharedAndEveryOtherTagIsCopied)
+{
+    // Every common tag comes back as the one shared text; any other tag, also one that shares a common
+    // tag's first letter or length, as a text of its own with the same characters.
+    for (const char *tag : {"DATE", "PLAC", "NAME", "SEX", "BIRT", "SOUR", "PAGE", "MARR", "DEAT", "OCCU", "CONC",
+                            "CONT", "QUAY", "CHR", "NOTE", "BURI", "RESI", "OBJE", "EVEN", "TYPE", "CHAN"}) {
+        const QString written = u8(tag);
+        const QString shared = SharedTagText(written);
+        EXPECT_EQ(shared, written);
+        EXPECT_EQ(shared.constData(), SharedTagText(u8(tag)).constData()) << tag;
+    }
+    for (const char *tag : {"DAT", "DATA", "SEXX", "BAPM", "MARB", "CHRA", "_MILT", "X", "TYPES"}) {
+        const QString written = u8(tag);
+        const QString copied = SharedTagText(written);
+        EXPECT_EQ(copied, written);
+        EXPECT_NE(copied.constData(), SharedTagText(u8(tag)).constData()) << tag;
+    }
+}

@@ -1,3 +1,5 @@
+#include "model/DateFormatting.h"
+#include "model/DateValidation.h"
 #include "report/FactWriter.h"
 #include "report/ItemTargets.h"
 #include "report/ReportOutput.h"
@@ -123,4 +125,25 @@ TEST(FactWriter, LabelsPiecesAndPunctuation)
     };
     for (const Case &c : cases)
         EXPECT_EQ(write(OutputTarget::Print, c.facts).text, QString::fromUtf8(c.expected)) << c.name;
+}
+
+TEST(FactWriter, EveryDateShowsAsFormattedThoughMoreAreMetThanKept)
+{
+    // A writer keeps the dates it showed last; with far more dates than it keeps, each met twice, every
+    // date that takes another's place must show itself, the empty value nothing.
+    CustomTextTable texts;
+    texts.rebuild();
+    ReportOutput output(texts);
+    FactWriter writer(texts, output);
+    QStringList values;
+    for (int year = 1600; year < 2000; ++year) {
+        for (const char *day : {"1 JAN", "29 FEB", "ABT", "BET 1 MAR 1500 AND"})
+            values << validateDate(QString::fromUtf8(day) + u' ' + QString::number(year)).value;
+        values << QString();
+    }
+    values << QStringLiteral("(a phrase)");
+    for (int round = 0; round < 2; ++round) {
+        for (const QString &value : values)
+            ASSERT_EQ(writer.displayDate(value), formatDate(value, DateStyle::Display, texts)) << value.toStdString();
+    }
 }

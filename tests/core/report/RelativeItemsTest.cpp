@@ -39,13 +39,18 @@ TEST(LifetimeWindow, RunsFromBirthToDeathOrTheAgeTheDeadWouldHaveReached)
         {"(unknown)", "", "0100", ""},
     };
     test::HandBuiltModel built;
-    for (const Case &c : cases) {
-        Indi *person = built.person("1@I1@", "Al /Fox/");
-        person->Birthdate = built.model.StoreText(*c.birth == '(' ? QString::fromUtf8(c.birth) : date(c.birth));
-        person->Deathdate = built.model.StoreText(date(c.death));
-        const LifetimeWindow window = LifetimeWindowOf(*person, 80);
-        EXPECT_EQ(window.start, date(c.start)) << c.birth;
-        EXPECT_EQ(window.end, *c.end ? date(c.end) : QString()) << c.birth << " " << c.death;
+    // A writer's windows remember the years they met: each case is asked twice of the same one.
+    LifetimeWindows windows(80);
+    for (int round = 0; round < 2; ++round) {
+        for (const Case &c : cases) {
+            Indi *person = built.person("1@I1@", "Al /Fox/");
+            person->Birthdate = built.model.StoreText(*c.birth == '(' ? QString::fromUtf8(c.birth) : date(c.birth));
+            person->Deathdate = built.model.StoreText(date(c.death));
+            for (const LifetimeWindow &window : {LifetimeWindowOf(*person, 80), windows.of(*person)}) {
+                EXPECT_EQ(window.start, date(c.start)) << c.birth;
+                EXPECT_EQ(window.end, *c.end ? date(c.end) : QString()) << c.birth << " " << c.death;
+            }
+        }
     }
 }
 

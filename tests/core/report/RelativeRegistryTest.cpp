@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace telvor;
 
 TEST(RelativeRegistry, SiblingsAreNumberedAroundThePersonInTheOrderWritten)
@@ -70,4 +72,29 @@ TEST(RelativeRegistry, EachEntryNumbersItsOwnClassesAfterClear)
     registry.clear();
     EXPECT_EQ(registry.RelationLabel(sonB), QString());
     EXPECT_EQ(registry.CodeOf(sonB), QString());
+}
+
+TEST(RelativeRegistry, ALargeFamilyKeepsEveryCodeAsTheRegistryGrows)
+{
+    // An entry with hundreds of relatives: each keeps its first code while the registry grows, a second
+    // registration is refused, and after clear nobody is registered until registered again.
+    CustomTextTable texts;
+    texts.rebuild();
+    RelativeRegistry registry(texts);
+    std::vector<Indi> people(300);
+    for (size_t i = 0; i < people.size(); ++i) {
+        people[i].Sex = i % 2 ? u'M' : u'F';
+        ASSERT_TRUE(registry.Register(people[i], i % 3 ? QStringLiteral("C") : QStringLiteral("H")));
+    }
+    for (size_t i = 0; i < people.size(); ++i) {
+        EXPECT_FALSE(registry.Register(people[i], QStringLiteral("S")));
+        EXPECT_EQ(registry.CodeOf(people[i]), QString(i % 3 ? u'C' : u'H') + (i % 2 ? u'M' : u'F'));
+    }
+    EXPECT_EQ(registry.relatives().size(), people.size());
+    registry.clear();
+    for (const Indi &person : people)
+        EXPECT_EQ(registry.CodeOf(person), QString());
+    EXPECT_TRUE(registry.Register(people[7], QStringLiteral("P")));
+    EXPECT_EQ(registry.CodeOf(people[7]), QStringLiteral("PM"));
+    EXPECT_EQ(registry.CodeOf(people[8]), QString());
 }
