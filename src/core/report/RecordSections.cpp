@@ -260,22 +260,29 @@ void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleO
     const bool links = m_output.recordsLocations();
     qint64 counted = 0;
     QString lastLabel, lastDate, lastPlace;
+    // The label is made again only when the event or its value differ from the last reference's:
+    // a source's references are mostly to one kind of event.
+    QString label;
+    QStringView labelEvent, labelValue;
     bool first = true;
     for (const EventRef *ref = citation.EventRefs; ref; ref = ref->NextEventRef) {
         const Referrer referrer = referrerOf(*ref, m_model);
         // Past the listed ones a reference is only counted.
         if (!hasNumber(referrer) || ++counted > ReferencesListed)
             continue;
-        const QString number = referrerNumber(referrer);
-        QString label = WithColon(ref->EventText.toString());
-        if (!ref->OptValue.isEmpty())
-            label += WithPeriod(u' ' + ref->OptValue.toString());
+        if (first || ref->EventText.view() != labelEvent || ref->OptValue.view() != labelValue) {
+            labelEvent = ref->EventText.view();
+            labelValue = ref->OptValue.view();
+            label = WithColon(ref->EventText.toString());
+            if (!ref->OptValue.isEmpty())
+                label += WithPeriod(u' ' + ref->OptValue.toString());
+        }
         const QString date = ref->FirstDate.toString();
         const QString place = ref->FirstPlace.toString();
         if (first || label != lastLabel || date != lastDate || place != lastPlace) {
             facts.Text(label + u' ', normal, ParagraphStyle::hangingAtDepth(indent + 2));
             if (!date.isEmpty())
-                facts.Text(SpaceAfter(dateLabel) + formatDate(date, DateStyle::Display, m_texts) + u' ', normal);
+                facts.Text(SpaceAfter(dateLabel) + facts.displayDate(date) + u' ', normal);
             if (!place.isEmpty()) {
                 facts.Text(SpaceAfter(placeLabel), normal);
                 facts.Link(place, links ? QStringLiteral("PLAC!0") + place : QString(), TextStyle::PlaceJump + styleOffset);
@@ -303,6 +310,7 @@ void ReportWriter::WriteReferenceList(Citation &citation, int indent, int styleO
             QString text = source.SText.isEmpty() ? source.OptValue : source.SText;
             if (!owner->CText.isEmpty())
                 text += QStringLiteral(" - ") + owner->CText;
+            const QString number = referrerNumber(referrer);
             const QString target = !links                 ? QString()
                                    : owner->CText.isEmpty() ? source.SKey
                                                             : RecordTypeOf(source.SKey) + u'!' + owner->CKey;
