@@ -62,31 +62,53 @@ bool isWholeWord(QStringView text, qsizetype at, qsizetype length)
 // The first case-insensitive match of needle at or after from. Qt's search folds every character
 // of the text; here only the places where the needle's first character could stand are compared,
 // which in report text are few. A character matches where its simple case folding equals the
-// needle's, as Qt compares.
+// needle's, as Qt compares. For a plain ASCII first character those places are found with Qt's
+// vectorised search for each of its forms: the letter's two cases, and the two characters beyond
+// ASCII that fold to an ASCII letter (long s, Kelvin sign).
 qsizetype indexOfIgnoringCase(QStringView text, QStringView needle, qsizetype from)
 {
     const char16_t first = needle[0].unicode();
     if (QChar::isSurrogate(first))
         return text.indexOf(needle, from, Qt::CaseInsensitive);
     const char16_t folded = QChar::toCaseFolded(first);
-    // The plain ASCII characters that fold to the first one (a letter's two cases); others are
-    // folded as they come.
-    char16_t ascii[2] = {0xFFFF, 0xFFFF};
-    if (folded < 0x80) {
-        ascii[0] = folded;
-        if (folded >= u'a' && folded <= u'z')
-            ascii[1] = char16_t(folded - u'a' + u'A');
-    }
-    const char16_t *const units = text.utf16();
     const qsizetype last = text.size() - needle.size();
-    for (qsizetype at = std::max<qsizetype>(from, 0); at <= last; ++at) {
-        const char16_t c = units[at];
-        if (c < 0x80 ? c != ascii[0] && c != ascii[1] : QChar::toCaseFolded(c) != folded)
-            continue;
-        if (text.sliced(at, needle.size()).compare(needle, Qt::CaseInsensitive) == 0)
-            return at;
+    const auto matchesAt = [&](qsizetype at) {
+        return text.sliced(at, needle.size()).compare(needle, Qt::CaseInsensitive) == 0;
+    };
+    from = std::max<qsizetype>(from, 0);
+    if (folded >= 0x80) {
+        for (qsizetype at = from; at <= last; ++at) {
+            if (QChar::toCaseFolded(text[at].unicode()) == folded && matchesAt(at))
+                return at;
+        }
+        return -1;
     }
-    return -1;
+    char16_t forms[3] = {folded, 0, 0};
+    int count = 1;
+    if (folded >= u'a' && folded <= u'z')
+        forms[count++] = char16_t(folded - u'a' + u'A');
+    if (folded == u's')
+        forms[count++] = 0x017F;
+    else if (folded == u'k')
+        forms[count++] = 0x212A;
+    qsizetype next[3];
+    for (int k = 0; k < count; ++k)
+        next[k] = text.indexOf(QChar(forms[k]), from);
+    for (;;) {
+        qsizetype at = -1;
+        for (int k = 0; k < count; ++k) {
+            if (next[k] >= 0 && (at < 0 || next[k] < at))
+                at = next[k];
+        }
+        if (at < 0 || at > last)
+            return -1;
+        if (matchesAt(at))
+            return at;
+        for (int k = 0; k < count; ++k) {
+            if (next[k] == at)
+                next[k] = text.indexOf(QChar(forms[k]), at + 1);
+        }
+    }
 }
 
 } // namespace

@@ -60,15 +60,16 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<TextCase> &info) { return std::string(info.param.name); });
 
 // The search that ignores case finds what Qt's does, wherever the needle's first character has
-// several forms (Greek sigma, sharp s, the Kelvin sign, a surrogate pair).
+// several forms (Greek sigma, sharp s, long s, the Kelvin sign, a surrogate pair).
 TEST(FindInText, IgnoringCaseFindsWhatQtFinds)
 {
     const QString texts[] = {QStringLiteral("ΣΟΦΙΑ σοφια Σοφιας ς"), QStringLiteral("Straße STRASSE strasse"),
                              QStringLiteral("\u212Aelvin kelvin KELVIN"), QStringLiteral("x \U0001D400a \U0001D400A"),
-                             QStringLiteral("Ann\x1C""ann ANN an")};
+                             QStringLiteral("Ann\x1C""ann ANN an"),
+                             QStringLiteral("\u017Fun Sun sun \u017FUN")};
     const QString needles[] = {QStringLiteral("σοφ"),   QStringLiteral("ς"),     QStringLiteral("strasse"),
                                QStringLiteral("straße"), QStringLiteral("kelvin"), QStringLiteral("\U0001D400a"),
-                               QStringLiteral("ann"),    QStringLiteral("n a"),   QStringLiteral("\x1C""A")};
+                               QStringLiteral("ann"),    QStringLiteral("n a"),   QStringLiteral("\x1C""A"), QStringLiteral("sun")};
     for (const QString &text : texts) {
         for (const QString &needle : needles) {
             for (qsizetype from = 0; from <= text.size(); ++from)
