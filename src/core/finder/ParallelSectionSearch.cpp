@@ -3,6 +3,7 @@
 #include "report/ReportOutput.h"
 #include "report/SectionList.h"
 
+#include <QScopeGuard>
 #include <QThread>
 
 #include <algorithm>
@@ -75,7 +76,12 @@ SectionSearch::Result ParallelSectionSearch::run(const QString &needle, const Fi
             if (chunk >= chunks || chunk > shared.matchChunk.load() || shared.stop.load())
                 return;
             const int end = std::min(total, (chunk + 1) * m_chunkSize);
-            for (int n = chunk * m_chunkSize; n < end; ++n) {
+            // Progress is counted once a chunk: a counter both threads write for every section
+            // would pass its cache line between the processors at every step.
+            const int begin = chunk * m_chunkSize;
+            const auto countSearched =
+                qScopeGuard([&] { shared.searched.fetch_add(end - begin, std::memory_order_relaxed); });
+            for (int n = begin; n < end; ++n) {
                 if (shared.stop.load(std::memory_order_relaxed) ||
                     shared.matchChunk.load(std::memory_order_relaxed) < chunk)
                     return;
@@ -84,7 +90,6 @@ SectionSearch::Result ParallelSectionSearch::run(const QString &needle, const Fi
                 set.writeSection(m_sections.at(position));
                 set.output->locations().truncate(locationsBefore);
                 const qsizetype at = FindInText(buffer.view(), needle, options);
-                shared.searched.fetch_add(1, std::memory_order_relaxed);
                 if (at >= 0) {
                     const std::lock_guard<std::mutex> lock(shared.matchLock);
                     if (chunk < shared.matchChunk.load()) {
