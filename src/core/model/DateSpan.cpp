@@ -49,7 +49,7 @@ DayBounds DateDifference::boundsOf(QStringView value)
     constexpr int Bits = 10;
     if (m_remembered.empty())
         m_remembered.resize(size_t(1) << Bits);
-    Remembered &remembered = m_remembered[HashSlot(ShortTextHash(value), Bits)];
+    Remembered &remembered = m_remembered[HashSlot(ShortKeyHash(value), Bits)];
     if (remembered.size != size || !std::equal(value.utf16(), value.utf16() + size, remembered.value)) {
         std::copy(value.utf16(), value.utf16() + size, remembered.value);
         remembered.size = size;

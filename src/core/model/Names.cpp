@@ -100,41 +100,10 @@ NameParts SplitName(QStringView value)
 
 std::optional<NameParts> NameOf(const Indi &person, int n)
 {
-    if (n != 1) {
-        const auto value = nameValue(person, n);
-        if (!value)
-            return std::nullopt;
-        return SplitName(*value);
-    }
-    // The first name, as SplitName(nameValue(person, 1)) in one pass over its characters: names are
-    // split for every person named anywhere in the report, several times over.
-    const QStringView names = person.GedcomNames.view();
-    if (names.isEmpty())
+    const auto value = nameValue(person, n);
+    if (!value)
         return std::nullopt;
-    const char16_t *const chars = names.utf16();
-    const qsizetype size = names.size();
-    qsizetype end = 0;
-    qsizetype first = -1;
-    qsizetype second = -1;
-    for (; end < size; ++end) {
-        const char16_t c = chars[end];
-        if (c == NameSeparator.unicode())
-            break;
-        if (c == u'/') {
-            if (first < 0)
-                first = end;
-            else if (second < 0)
-                second = end;
-        }
-    }
-    const QStringView value = names.first(end);
-    if (first < 0)
-        return NameParts{trimmedSpaces(value), {}, {}};
-    const QStringView given = trimmedSpaces(value.first(first));
-    if (second < 0)
-        return NameParts{given, trimmedSpaces(value.sliced(first + 1)), {}};
-    return NameParts{given, trimmedSpaces(value.sliced(first + 1, second - first - 1)),
-                     trimmedSpaces(value.sliced(second + 1))};
+    return SplitName(*value);
 }
 
 int NameCount(const Indi &person)

@@ -33,31 +33,11 @@ constexpr QStringView CommonTags[] = {u"DATE", u"PLAC", u"NAME", u"SEX",  u"BIRT
 
 QString SharedTagText(QStringView tag)
 {
-    // Only the common tags with the tag's first letter are compared, in place: every parsed line asks.
-    if (tag.size() == 3 || tag.size() == 4) {
-        const auto shared = [&tag](std::initializer_list<size_t> candidates) -> QString {
-            for (const size_t at : candidates) {
-                const QStringView common = CommonTags[at];
-                if (common.size() == tag.size() && std::equal(tag.utf16(), tag.utf16() + tag.size(), common.utf16()))
-                    return QString::fromRawData(reinterpret_cast<const QChar *>(common.utf16()), common.size());
-            }
-            return tag.toString();
-        };
-        switch (tag[0].unicode()) {
-        case u'D': return shared({0, 8});
-        case u'P': return shared({1, 6});
-        case u'N': return shared({2, 14});
-        case u'S': return shared({3, 5});
-        case u'B': return shared({4, 15});
-        case u'M': return shared({7});
-        case u'O': return shared({9, 17});
-        case u'C': return shared({10, 11, 13, 20});
-        case u'Q': return shared({12});
-        case u'R': return shared({16});
-        case u'E': return shared({18});
-        case u'T': return shared({19});
-        default: break;
-        }
+    // Compared in place, the length and first letter first: every parsed line asks.
+    for (const QStringView common : CommonTags) {
+        if (common.size() == tag.size() && common[0] == tag[0]
+            && std::equal(tag.utf16(), tag.utf16() + tag.size(), common.utf16()))
+            return QString::fromRawData(reinterpret_cast<const QChar *>(common.utf16()), common.size());
     }
     return tag.toString();
 }

@@ -96,7 +96,7 @@ const TextEntry &FactWriter::entryOf(QStringView tag) { return cachedEntryOf(tag
 
 const FactWriter::CachedEntry &FactWriter::cachedEntryOf(QStringView tag)
 {
-    CachedEntry &slot = m_entries[HashSlot(ShortTextHash(tag), EntryBits)];
+    CachedEntry &slot = m_entries[HashSlot(ShortKeyHash(tag), EntryBits)];
     if (!slot.filled || slot.tag != tag) {
         slot.filled = true;
         slot.tag = tag.toString();
@@ -111,7 +111,7 @@ const QString &FactWriter::displayDate(const QString &value)
     constexpr int Bits = 11;
     if (m_dates.empty())
         m_dates.resize(size_t(1) << Bits);
-    CachedDate &slot = m_dates[HashSlot(ShortTextHash(value), Bits)];
+    CachedDate &slot = m_dates[HashSlot(ShortKeyHash(value), Bits)];
     // An empty value meets an unused place, whose empty text is what it shows.
     if (slot.value != value) {
         slot.value = value;

@@ -3,7 +3,6 @@
 
 #include "EventFacts.h"
 #include "RelativeRegistry.h"
-#include "model/DateFormatting.h"
 #include "model/DateKey.h"
 #include "model/DateValidation.h"
 #include "model/Model.h"
@@ -104,16 +103,8 @@ void RelativeItems::clear()
 
 QString RelativeItems::HandleOf(const void *object)
 {
-    QString handle;
-    appendHandle(handle, object);
-    return handle;
-}
-
-void RelativeItems::appendHandle(QString &out, const void *object)
-{
-    m_objects.push_back(object);
-    // Digits in place: an entry makes dozens of handles, and QString::number is slow.
-    appendDecimal(out, qint64(m_objects.size() - 1));
+    char16_t digits[20];
+    return QStringView(digits, writeHandle(digits, object) - digits).toString();
 }
 
 QString RelativeItems::itemCode(QChar kind, const void *object, QChar joiner, const void *second, qsizetype room)

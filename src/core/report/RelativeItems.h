@@ -66,7 +66,6 @@ public:
     void clear();
 
 private:
-    void appendHandle(QString &out, const void *object);
     // The handle's digits written at `at`; the end of what was written.
     char16_t *writeHandle(char16_t *at, const void *object);
     // "$", the kind letter and the handle of `object`; then `joiner` and the handle of `second` where a

@@ -1,6 +1,6 @@
 #include "SectionList.h"
 
-#include "model/KeyHashIndex.h"
+#include "model/HashSlot.h"
 
 namespace telvor {
 

@@ -49,8 +49,8 @@ struct SectionPiecesResult {
 
 // Writes every section of the list once, in pieces of at most chunkSize consecutive sections (fewer
 // where the sections are large): threads (0: as many as the processor runs at once, the calling
-// thread one of them) each take the next chunk and make its piece with a maker of their own, and the calling thread hands the pieces to take in
-// report order as they are done. keepGoing is asked on the calling thread only: before each section
+// thread one of them) each take the next chunk and make its piece with a maker of their own, and the
+// calling thread hands the pieces to take in report order as they are done. keepGoing is asked on the calling thread only: before each section
 // it writes, before each piece it takes and every few milliseconds while it waits. Threads run only
 // a few chunks ahead of take, and a chunk whose bytes grow large waits until it is the next to be
 // taken and hands them on in parts, so the memory does not grow with the report or its largest
