@@ -71,7 +71,8 @@ void BM_RecordSectionsShare(benchmark::State &state)
         telvor::ReportWriter writer(model, table, output, outline, loops, {});
         qint64 recordNs = 0, indexNs = 0, otherNs = 0;
         recordSections = recordChars = allChars = 0;
-        for (const QString &id : outline.sections().ids()) {
+        for (int position = 0; position < outline.sections().size(); ++position) {
+            const QString id = outline.sections().at(position);
             timer.restart();
             writer.WriteSection(id);
             const qint64 ns = timer.nsecsElapsed();

@@ -150,7 +150,8 @@ void BM_ReportText(benchmark::State &state)
         seconds.fill(0);
         characters = 0;
         QElapsedTimer timer;
-        for (const QString &id : assembly.outline().sections().ids()) {
+        for (int position = 0; position < assembly.outline().sections().size(); ++position) {
+            const QString id = assembly.outline().sections().at(position);
             timer.start();
             writer.WriteSection(id);
             characters += buffer.text().size();

@@ -9,6 +9,7 @@
 #include "process/ReportAssembly.h"
 #include "report/ExportVariants.h"
 #include "report/ExportWriter.h"
+#include "report/FileWriteback.h"
 #include "report/FindBufferTarget.h"
 #include "report/MainPeople.h"
 #include "report/WholeReport.h"
@@ -221,13 +222,14 @@ bool writeReport(ReportLoad &load, const ReportOptions &options, QSaveFile &file
 
     // Lines of text: the first paragraph needs no line break before it, and a line break ends the last.
     bool started = false;
-    const auto writeLines = [&file, &started](QByteArrayView bytes) {
+    FileWriteback writeback(file);
+    const auto writeLines = [&writeback, &started](QByteArrayView bytes) {
         if (!started && !bytes.isEmpty()) {
             started = true;
             if (bytes.front() == '\n')
                 bytes = bytes.sliced(1);
         }
-        return file.write(bytes.data(), bytes.size()) == bytes.size();
+        return writeback.write(bytes.data(), bytes.size());
     };
     if (!assembly.hasReport()) {
         FindBufferTarget buffer;

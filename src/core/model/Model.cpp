@@ -44,7 +44,16 @@ void Model::SettleIndexes(const std::function<void()> &pulse)
     CitationTree.SettleInPieces(pulse);
 }
 
-void Model::FreeModel()
+void Model::FreeModel() { freeRecords(true); }
+
+void Model::Discard()
+{
+    for (const auto &hook : m_reportClearHooks)
+        hook();
+    freeRecords(false);
+}
+
+void Model::freeRecords(bool trimHeap)
 {
     // The report's records point into the model; they go too, so nothing is left dangling even
     // when the report state was not cleared first.
@@ -75,7 +84,7 @@ void Model::FreeModel()
     // A large load leaves many megabytes of small freed pieces in the heap; they go back to the
     // system now rather than staying with the program until the next load reuses them. A small
     // model skips it: trimming walks the whole heap.
-    const bool large = m_texts.bytes() >= qsizetype(16) * 1024 * 1024;
+    const bool large = trimHeap && m_texts.bytes() >= qsizetype(16) * 1024 * 1024;
     m_texts.clear();
     m_events.clear();
 #if defined(__GLIBC__)

@@ -80,6 +80,10 @@ public:
     // Frees every loaded record and empties the indexes. The report state is not touched: clear it
     // first (ClearReportState), as its lines point at the records.
     void FreeModel();
+    // The load is done with for good (its driver goes): runs the report-clear hooks and frees every
+    // record, without resetting the report's fields of each record first or handing the freed heap
+    // back to the system, which take time and serve only a load that follows.
+    void Discard();
     // Sorts the records an input added into the ordered indexes, calling pulse now and then (see
     // RecordIndex::SettleInPieces); the first walk would otherwise do it all at once.
     void SettleIndexes(const std::function<void()> &pulse);
@@ -151,6 +155,8 @@ public:
     qsizetype ReportLineCount() const { return m_reportLines.Size(); }
 
 private:
+    // Frees every record and the report's; trimHeap hands a large load's freed heap back to the system.
+    void freeRecords(bool trimHeap);
     // Loaded records.
     RecordArena<Indi> m_persons;
     RecordArena<Fam> m_families;

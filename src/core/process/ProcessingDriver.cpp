@@ -37,11 +37,7 @@ ProcessingDriver::ProcessingDriver(GedcomRowList &rows, CustomTextTable &table, 
 {
 }
 
-ProcessingDriver::~ProcessingDriver()
-{
-    m_model.ClearReportState();
-    m_model.FreeModel();
-}
+ProcessingDriver::~ProcessingDriver() { m_model.Discard(); }
 
 void ProcessingDriver::SetPendingLevel(int level) { m_pending.SetPendingLevel(level); }
 

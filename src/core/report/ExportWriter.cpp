@@ -249,6 +249,7 @@ bool StreamedExportWriter::openDocument(const QString &path)
         m_error = QFileInfo(path).isDir() ? QStringLiteral("is a folder") : m_file.errorString();
         return false;
     }
+    m_writeback.emplace(m_file);
     return true;
 }
 
@@ -257,7 +258,7 @@ bool StreamedExportWriter::writeOut()
     if (!m_out.isEmpty()) {
         const qsizetype size = m_out.size();
         m_out.clear(); // keeps the room for the next sections
-        if (m_file.write(m_out.data(), size) != size) {
+        if (!m_writeback->write(m_out.data(), size)) {
             m_error = m_file.errorString();
             return false;
         }
@@ -274,7 +275,7 @@ bool StreamedExportWriter::writePiece(ReportPiece &piece)
 {
     if (!writeOut())
         return false;
-    if (m_file.write(piece.bytes) != piece.bytes.size()) {
+    if (!m_writeback->write(piece.bytes.data(), piece.bytes.size())) {
         m_error = m_file.errorString();
         return false;
     }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "ExportBuffer.h"
+#include "FileWriteback.h"
 #include "OutputTarget.h"
 #include "ReportPiece.h"
 #include "ReportStyles.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 #include <vector>
 
 namespace telvor {
@@ -179,6 +181,7 @@ private:
     bool writeOut();
 
     QSaveFile m_file;
+    std::optional<FileWriteback> m_writeback; // of m_file, from its opening
     QString m_error;
 };
 

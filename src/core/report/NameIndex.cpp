@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <atomic>
 #include <chrono>
+#include <numeric>
 #include <system_error>
 #include <thread>
 #include <utility>
@@ -21,15 +22,27 @@ namespace telvor {
 
 namespace {
 
-// Reorders references to equal names, which are in the order they were made, so that those of one
-// person under one name follow his first.
-void keepPeopleTogether(const NameIndexDataRec &entry, const std::vector<QString> &shown,
+// What sorting one entry needs besides the entry, kept by each thread so that its room is made once
+// for every entry.
+struct SortScratch {
+    QHash<QString, int> numberOf;  // a name shown: its number
+    std::vector<QString> names;    // the names shown, by number
+    std::vector<int> nameOf;       // each reference's name number
+    std::vector<int> byName;       // name numbers in collation order
+    std::vector<int> rankOf;       // a name number's place among the names the collator tells apart
+    std::vector<qsizetype> starts; // where each rank's references begin in order
+    std::vector<qsizetype> order;  // the references in their new order
+};
+
+// Reorders references to one name, which are in the order they were made, so that those of one
+// person under one spelling follow his first.
+void keepPeopleTogether(const NameIndexDataRec &entry, const std::vector<int> &nameOf,
                         std::vector<qsizetype>::iterator begin, std::vector<qsizetype>::iterator end)
 {
-    QHash<std::pair<const Indi *, QString>, qsizetype> first; // person and name: their first reference
-    std::vector<std::pair<qsizetype, qsizetype>> keyed;    // that first reference, the reference
+    QHash<std::pair<const Indi *, int>, qsizetype> first; // person and name: their first reference
+    std::vector<std::pair<qsizetype, qsizetype>> keyed;  // that first reference, the reference
     for (auto at = begin; at != end; ++at) {
-        const std::pair<const Indi *, QString> name(entry.XRefList[*at].IndiLoc, shown[size_t(*at)]);
+        const std::pair<const Indi *, int> name(entry.XRefList[*at].IndiLoc, nameOf[size_t(*at)]);
         auto found = first.constFind(name);
         if (found == first.cend())
             found = first.insert(name, *at);
@@ -42,45 +55,73 @@ void keepPeopleTogether(const NameIndexDataRec &entry, const std::vector<QString
 
 // By the name shown, then in the order the references were made. The names are compared as the
 // collator compares two names: its sort keys do not always order them alike (without a language
-// they ignore the case the collator is told to ignore). shown and order are the caller's, so that
-// their room is made once for every entry.
+// they ignore the case the collator is told to ignore). A surname's references share far fewer
+// names than they are (a common surname of a large file has hundreds of thousands of references),
+// so the collator orders each name once, and the references follow their name's rank in one pass.
 void sortReferences(NameIndexDataRec &entry, const PersonNames &names, const QCollator &collator,
-                    std::vector<QString> &shown, std::vector<qsizetype> &order, const std::function<void()> &progress)
+                    SortScratch &scratch, const std::function<void()> &progress)
 {
     entry.IsSorted = true;
     const qsizetype count = entry.XRefList.size();
     if (count < 2)
         return;
-    shown.clear();
-    order.clear();
+    scratch.numberOf.clear();
+    scratch.names.clear();
+    scratch.nameOf.clear();
     for (qsizetype i = 0; i < count; ++i) {
         const IndiReportIndi &ref = entry.XRefList[i];
-        shown.push_back(names.FullName(*ref.IndiLoc, ref.NameNum));
-        order.push_back(i);
+        QString name = names.FullName(*ref.IndiLoc, ref.NameNum);
+        auto found = scratch.numberOf.constFind(name);
+        if (found == scratch.numberOf.cend()) {
+            found = scratch.numberOf.insert(name, int(scratch.names.size()));
+            scratch.names.push_back(std::move(name));
+        }
+        scratch.nameOf.push_back(*found);
         if (progress && (i + 1) % 2048 == 0)
             progress();
     }
-    // A common surname of a large file has hundreds of thousands of references, each comparison
-    // going through the collator.
+    const std::vector<QString> &shown = scratch.names;
+    std::vector<int> &byName = scratch.byName;
+    byName.resize(shown.size());
+    std::iota(byName.begin(), byName.end(), 0);
     StableSortInPieces(
-        order.begin(), order.end(),
-        [&](qsizetype a, qsizetype b) { return collator.compare(shown[size_t(a)], shown[size_t(b)]) < 0; }, 2048,
+        byName.begin(), byName.end(),
+        [&](int a, int b) { return collator.compare(shown[size_t(a)], shown[size_t(b)]) < 0; }, 2048,
         [&progress] {
             if (progress)
                 progress();
             return true;
         });
-    // Among names the collator holds equal (KINCARDINE, Kincardine) a person's references with the same
-    // name stay together, after his first one, so that his appearances are one line of the index.
-    for (size_t start = 0; start < order.size();) {
-        size_t end = start + 1;
-        while (end < order.size() && collator.compare(shown[size_t(order[start])], shown[size_t(order[end])]) == 0)
-            ++end;
-        if (progress && start / 2048 != end / 2048)
+    // Names the collator holds equal (KINCARDINE, Kincardine) share a rank: their references stay in
+    // the order they were made.
+    std::vector<int> &rankOf = scratch.rankOf;
+    rankOf.assign(shown.size(), 0);
+    int ranks = 0;
+    for (size_t k = 0; k < byName.size(); ++k) {
+        if (k > 0 && collator.compare(shown[size_t(byName[k - 1])], shown[size_t(byName[k])]) != 0)
+            ++ranks;
+        rankOf[size_t(byName[k])] = ranks;
+    }
+    ++ranks;
+    std::vector<qsizetype> &starts = scratch.starts;
+    starts.assign(size_t(ranks) + 1, 0);
+    for (const int name : scratch.nameOf)
+        ++starts[size_t(rankOf[size_t(name)]) + 1];
+    std::partial_sum(starts.begin(), starts.end(), starts.begin());
+    std::vector<qsizetype> &order = scratch.order;
+    order.resize(size_t(count));
+    for (qsizetype i = 0; i < count; ++i)
+        order[size_t(starts[size_t(rankOf[size_t(scratch.nameOf[size_t(i)])])]++)] = i;
+    // Among them a person's references with the same name stay together, after his first one, so
+    // that his appearances are one line of the index. starts[r] is now where rank r + 1 begins.
+    qsizetype begin = 0;
+    for (int rank = 0; rank < ranks; ++rank) {
+        const qsizetype end = starts[size_t(rank)];
+        if (end - begin > 2)
+            keepPeopleTogether(entry, scratch.nameOf, order.begin() + begin, order.begin() + end);
+        if (progress && begin / 2048 != end / 2048)
             progress();
-        if (end - start > 2)
-            keepPeopleTogether(entry, shown, order.begin() + qsizetype(start), order.begin() + qsizetype(end));
-        start = end;
+        begin = end;
     }
     QList<IndiReportIndi> sorted;
     sorted.reserve(count);
@@ -100,11 +141,10 @@ void sortEveryEntry(const std::vector<NameIndexDataRec *> &all, const PersonName
     const auto sortSome = [&](const std::function<void()> &pulse) {
         QCollator collator{QLocale()};
         collator.setCaseSensitivity(Qt::CaseInsensitive);
-        std::vector<QString> shown;
-        std::vector<qsizetype> order;
+        SortScratch scratch;
         for (size_t i = next++; i < all.size(); i = next++) {
             all[i]->XRefList.squeeze();
-            sortReferences(*all[i], names, collator, shown, order, pulse);
+            sortReferences(*all[i], names, collator, scratch, pulse);
             if (pulse)
                 pulse();
         }

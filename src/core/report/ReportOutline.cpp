@@ -246,8 +246,10 @@ void OutlineBuilder::addNameIndex()
             return;
         }
         const QString surname = key.section(FieldSeparator, 1, 1);
-        if (first || surname != previous)
+        if (first || surname != previous) {
             add(QStringLiteral("N+") + surname, 2);
+            m_outline.m_sections.markLastMayBeLong();
+        }
         previous = surname;
         first = false;
     });

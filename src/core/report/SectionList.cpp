@@ -2,6 +2,8 @@
 
 #include "model/HashSlot.h"
 
+#include <algorithm>
+
 namespace telvor {
 
 SectionList::SectionList() { m_records.reserve(SectionRecordCapacity); }
@@ -20,7 +22,7 @@ size_t SectionList::findSlot(QStringView sectionId, size_t hash) const
         const quint64 slot = m_slots[i];
         if (slot == 0)
             return i;
-        if ((slot & ~quint64(0xFFFFFFFF)) == tag && m_ids[size_t(quint32(slot)) - 1] == sectionId)
+        if ((slot & ~quint64(0xFFFFFFFF)) == tag && idAt(int(quint32(slot)) - 1) == sectionId)
             return i;
     }
 }
@@ -34,39 +36,47 @@ void SectionList::growSlots()
     for (const quint64 slot : old) {
         if (slot == 0)
             continue;
-        size_t i = ShortKeyHash(m_ids[size_t(quint32(slot)) - 1]) & mask;
+        size_t i = ShortKeyHash(idAt(int(quint32(slot)) - 1)) & mask;
         while (m_slots[i] != 0)
             i = (i + 1) & mask;
         m_slots[i] = slot;
     }
 }
 
-void SectionList::append(const QString &sectionId)
+void SectionList::append(QStringView sectionId)
 {
-    // The ids stay for the whole report, one for each of its lines: kept without the room to grow
-    // that building them may have left.
-    QString id = sectionId;
-    if (id.capacity() > id.size())
-        id.squeeze();
     if ((m_slotsUsed + 1) * 2 > m_slots.size())
         growSlots();
-    const size_t hash = ShortKeyHash(id);
-    const size_t at = findSlot(id, hash);
+    const size_t hash = ShortKeyHash(sectionId);
+    const size_t at = findSlot(sectionId, hash);
     if (m_slots[at] == 0) {
-        m_slots[at] = slotTag(hash) | quint64(m_ids.size() + 1);
+        m_slots[at] = slotTag(hash) | quint64(m_ends.size() + 1);
         ++m_slotsUsed;
     }
-    m_ids.push_back(std::move(id));
+    m_text.append(sectionId);
+    m_ends.push_back(quint32(m_text.size()));
 }
 
 void SectionList::reserve(int count)
 {
-    m_ids.reserve(size_t(count));
+    m_ends.reserve(size_t(count));
     while (size_t(count) * 2 > m_slots.size())
         growSlots();
 }
 
-int SectionList::SectionIndexOf(const QString &sectionId) const
+void SectionList::markLastMayBeLong()
+{
+    if (!isEmpty())
+        m_mayBeLong.push_back(size() - 1);
+}
+
+int SectionList::nextMayBeLong(int from) const
+{
+    const auto at = std::lower_bound(m_mayBeLong.begin(), m_mayBeLong.end(), from);
+    return at == m_mayBeLong.end() ? size() : *at;
+}
+
+int SectionList::SectionIndexOf(QStringView sectionId) const
 {
     if (m_slots.empty())
         return 0;
@@ -74,7 +84,7 @@ int SectionList::SectionIndexOf(const QString &sectionId) const
     return slot == 0 ? 0 : int(quint32(slot)) - 1;
 }
 
-bool SectionList::contains(const QString &sectionId) const
+bool SectionList::contains(QStringView sectionId) const
 {
     return !m_slots.empty() && m_slots[findSlot(sectionId, ShortKeyHash(sectionId))] != 0;
 }
@@ -92,9 +102,11 @@ ReportSectionRec *SectionList::sectionRecord(const QString &sectionId) const
 
 void SectionList::clear()
 {
-    m_ids.clear();
+    m_text = QString();
+    m_ends = {};
     m_slots.clear();
     m_slotsUsed = 0;
+    m_mayBeLong.clear();
     m_records.clear();
     m_records.reserve(SectionRecordCapacity);
 }

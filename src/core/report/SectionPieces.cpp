@@ -121,7 +121,11 @@ SectionPiecesResult WriteSectionsInPieces(const SectionList &sections, const Sec
         return true;
     };
     const auto takeChunk = [&](size_t maker, int size) {
-        current[maker] = {shared.nextChunk++, shared.nextSection, std::min(count, shared.nextSection + size)};
+        // A section that may be long makes a chunk of its own.
+        const int first = shared.nextSection;
+        const int mayBeLong = sections.nextMayBeLong(first);
+        const int end = mayBeLong == first ? first + 1 : std::min({count, first + size, mayBeLong});
+        current[maker] = {shared.nextChunk++, first, end};
         shared.nextSection = current[maker].end;
     };
     const auto canTakeChunk = [&] { return shared.nextSection < count && shared.nextChunk < shared.taken + slots; };

@@ -25,7 +25,8 @@ protected:
         sequentialWriter = std::make_unique<ReportWriter>(model(), table, sequentialOutput, outline, loops, ReportFacts{});
         FindBufferTarget buffer;
         const ReportOutput::TargetScope scope = sequentialOutput.useTarget(buffer);
-        for (const QString &id : sections().ids()) {
+        for (int position = 0; position < sections().size(); ++position) {
+            const QString id = sections().at(position);
             buffer.clear();
             sequentialWriter->WriteSection(id);
             texts << buffer.text();

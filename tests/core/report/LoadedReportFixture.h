@@ -111,8 +111,8 @@ protected:
         FindBufferTarget buffer;
         const ReportOutput::TargetScope scope = output.useTarget(buffer);
         ReportWriter writer(model(), table, output, outline, loops, {});
-        for (const QString &id : outline.sections().ids())
-            writer.WriteSection(id);
+        for (int position = 0; position < outline.sections().size(); ++position)
+            writer.WriteSection(outline.sections().at(position));
         QStringList lines = buffer.text().split(QChar(FindBufferTarget::ParagraphMark));
         if (!lines.isEmpty() && lines.front().isEmpty())
             lines.removeFirst();

@@ -238,7 +238,8 @@ TEST_F(OneFamily, SectionsBeginTheirLocationAndUnknownIdsGetAHeading)
     WorkAreaTarget area(OutputTarget::HtmlExport);
     const ReportOutput::TargetScope scope = output.useTarget(area);
     ReportWriter writer(model(), table, output, outline, loops, {});
-    for (const QString &id : outline.sections().ids()) {
+    for (int position = 0; position < outline.sections().size(); ++position) {
+        const QString id = outline.sections().at(position);
         writer.WriteSection(id);
         ASSERT_FALSE(output.locations().isEmpty());
         EXPECT_EQ(output.locations().record(output.CurrentTag())->LocID, id);
