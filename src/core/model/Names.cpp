@@ -120,6 +120,11 @@ PersonNames::PersonNames(const TextSource &texts)
 {
 }
 
+QString PersonNames::SettingsKey() const
+{
+    return m_noGiven + QChar(0x1F) + m_noSurname + QChar(0x1F) + (m_marriedNames ? u'1' : u'0');
+}
+
 QStringView PersonNames::givenNamesView(const Indi &person, int n) const
 {
     const auto parts = NameOf(person, n);

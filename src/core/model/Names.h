@@ -48,6 +48,8 @@ public:
 
     // Whether a married woman is shown and sorted under her husband's surname.
     bool MarriedNamesShown() const { return m_marriedNames; }
+    // The texts and settings the names are made with: names made under equal keys read alike.
+    QString SettingsKey() const;
 
     // The given part of name n; the suffix when that is empty; the given-name placeholder when
     // both are empty.

@@ -3,6 +3,8 @@
 #include <QList>
 #include <QString>
 
+#include <vector>
+
 // The report's bookkeeping records, rebuilt for every report and owned by the Model's report
 // store (freed by Model::ClearReportState). They refer to the model's records, never own them.
 namespace telvor {
@@ -53,6 +55,7 @@ struct ReportIndiRec {
 struct IndiReportIndi {
     Indi *IndiLoc = nullptr;
     int NameNum = 0;
+    int ShownName = -1; // the name shown, as its number in the entry's ShownNames; −1 before the sort
     ReportIndiRec *ReportIndiLoc = nullptr;
 };
 
@@ -61,6 +64,10 @@ struct NameIndexDataRec {
     QString NameIndexed;
     bool IsSorted = false;
     QList<IndiReportIndi> XRefList;
+    // The full names the references show, each once: the sort makes them, the index writes them
+    // while the names' texts and settings are still those of ShownNamesKey (PersonNames::SettingsKey).
+    std::vector<QString> ShownNames;
+    QString ShownNamesKey;
 };
 
 } // namespace telvor

@@ -125,9 +125,16 @@ void sortReferences(NameIndexDataRec &entry, const PersonNames &names, const QCo
     }
     QList<IndiReportIndi> sorted;
     sorted.reserve(count);
-    for (const qsizetype i : order)
+    for (const qsizetype i : order) {
         sorted.append(entry.XRefList[i]);
+        sorted.back().ShownName = scratch.nameOf[size_t(i)];
+    }
     entry.XRefList.swap(sorted);
+    // The index writes these names again: kept, each once, rather than made again from the people.
+    entry.ShownNames = std::move(scratch.names);
+    entry.ShownNames.shrink_to_fit();
+    entry.ShownNamesKey = names.SettingsKey();
+    scratch.names = {};
 }
 
 // Sorts the references of every entry, once for every writer, the entries shared among as many
@@ -212,7 +219,7 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
             }
             for (qsizetype i = found->first; i < found->first + found->second; ++i) {
                 const KnownName &name = knownNames[std::size_t(i)];
-                name.entry->XRefList.append({person, name.nameNum, line});
+                name.entry->XRefList.append({person, name.nameNum, -1, line});
                 name.entry->IsSorted = false;
             }
         }

@@ -49,13 +49,20 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
     int lastNameNum = 0;
     QString lastName;
     QStringList lastNumbers; // of the line being written
+    // The name a reference shows: kept by the sort, made again for an entry it did not sort or when
+    // a text the names are made with has changed since (a refresh writes the index again).
+    const bool keptNames = !entry->ShownNames.empty() && entry->ShownNamesKey == names.SettingsKey();
+    const auto shownName = [&](const IndiReportIndi &ref) {
+        return keptNames && ref.ShownName >= 0 ? entry->ShownNames[size_t(ref.ShownName)]
+                                               : names.FullName(*ref.IndiLoc, ref.NameNum);
+    };
     for (const IndiReportIndi &ref : std::as_const(entry->XRefList)) {
         const Indi *person = ref.IndiLoc;
         if (!person || !ref.ReportIndiLoc)
             continue;
         // The same name of the same person again (his next line) is not made again.
-        const bool sameName = person == lastPerson && (ref.NameNum == lastNameNum ||
-                                                       names.FullName(*person, ref.NameNum) == lastName);
+        const bool sameName =
+            person == lastPerson && (ref.NameNum == lastNameNum || shownName(ref) == lastName);
         const QString number = LineNumber(*ref.ReportIndiLoc);
         if (sameName) {
             // A name written twice in the person's record names the same appearances again.
@@ -66,7 +73,7 @@ void ReportWriter::WriteNameIndexSection(const QString &id)
             writeLink(number, links ? LineSectionId(*ref.ReportIndiLoc) : QString(), TextStyle::Jump);
             continue;
         }
-        const QString name = names.FullName(*person, ref.NameNum);
+        const QString name = shownName(ref);
         lastPerson = person;
         lastNameNum = ref.NameNum;
         lastName = name;

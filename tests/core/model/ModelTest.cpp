@@ -226,7 +226,7 @@ TEST(Model, ClearReportStateResetsEveryPerReportField)
         lines << line;
     EXPECT_EQ(lines, QList<ReportIndiRec *>({first, again}));
     NameIndexDataRec *entry = model.FindOrCreateNameIndexEntry(QString::fromUtf16(u"SMITH\u001ESmith"));
-    entry->XRefList.append({person, 1, first});
+    entry->XRefList.append({person, 1, -1, first});
     EXPECT_EQ(model.FindOrCreateNameIndexEntry(QString::fromUtf16(u"SMITH\u001ESmith")), entry);
 
     person->ToDo = false;
@@ -313,7 +313,7 @@ TEST(Model, FreeModelFreesEverything)
             line->JumpID = QStringLiteral("I%1").arg(i);
             model.AppendReportLineOf(person, line);
             model.AppendReportSection()->Title = QStringLiteral("Section %1").arg(i);
-            model.FindOrCreateNameIndexEntry(QStringLiteral("SMITH"))->XRefList.append({person, 1, line});
+            model.FindOrCreateNameIndexEntry(QStringLiteral("SMITH"))->XRefList.append({person, 1, -1, line});
         }
         EXPECT_EQ(model.PersonTree.Count(), 3000);
         EXPECT_EQ(model.FamilyTree.Count(), 1500);

@@ -32,4 +32,27 @@ TEST_F(NameIndexOrder, NamesEqualButForCaseKeepTheReportOrder)
         << lines.join(u'\n').toStdString();
 }
 
+// The index keeps the names its sort made; a refresh after the placeholder for a missing surname
+// changed writes the new one, as the entries do.
+TEST_F(NameIndexOrder, ARefreshShowsAChangedPlaceholder)
+{
+    load({"0 HEAD\n1 CHAR UTF-8\n0 @I1@ INDI\n1 NAME Bo //\n1 FAMS @F1@\n0 @I2@ INDI\n1 NAME Al //\n1 FAMS @F1@\n"
+          "0 @F1@ FAM\n1 HUSB @I1@\n1 WIFE @I2@\n0 TRLR\n"});
+    const QStringList before = report({QStringLiteral("1@I1@")});
+    const QString placeholder = table.customText(QStringLiteral("~NONAME2"));
+    EXPECT_TRUE(before.contains(QStringLiteral("    Al ") + placeholder + QStringLiteral("    F1-1")))
+        << before.join(u'\n').toStdString();
+
+    table.find(QStringLiteral("~NONAME2"))->TagText = QStringLiteral("Unknown");
+    ReportOutput output(table);
+    FindBufferTarget buffer;
+    const ReportOutput::TargetScope scope = output.useTarget(buffer);
+    ReportWriter writer(model(), table, output, outline, loops, {});
+    for (int position = 0; position < outline.sections().size(); ++position)
+        writer.WriteSection(outline.sections().at(position));
+    const QStringList after = buffer.text().split(QChar(FindBufferTarget::ParagraphMark));
+    EXPECT_TRUE(after.contains(QStringLiteral("    Al Unknown    F1-1"))) << after.join(u'\n').toStdString();
+    EXPECT_TRUE(after.contains(QStringLiteral("    Bo Unknown    F1-1"))) << after.join(u'\n').toStdString();
+}
+
 } // namespace
