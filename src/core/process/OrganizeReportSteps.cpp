@@ -65,8 +65,10 @@ void OrganizeReportSteps::analyseReferences()
         settings.keepGoing = [this] { return !m_driver->StopRequested(); };
         CustomTextTable &table = m_driver->textTable();
         settings.registerTag = [&table](const QString &type) { table.addTag(type); };
-        FillNameIndex(*m_model, PersonNames(m_driver->texts()), settings.progress);
-        m_references = AnalyseReferences(*m_model, m_driver->texts(), settings);
+        // The analysis reads the people and writes the records they cite: it runs while other
+        // threads sort the name index.
+        FillNameIndex(*m_model, PersonNames(m_driver->texts()), settings.progress,
+                      [&] { m_references = AnalyseReferences(*m_model, m_driver->texts(), settings); });
     }
     m_report.analyseReferences();
 }

@@ -142,7 +142,7 @@ void sortReferences(NameIndexDataRec &entry, const PersonNames &names, const QCo
 // lists stay for the whole report: without the room they grew. Only the calling thread reports
 // progress, also while it waits for the others.
 void sortEveryEntry(const std::vector<NameIndexDataRec *> &all, const PersonNames &names,
-                    const std::function<void()> &progress)
+                    const std::function<void()> &progress, const std::function<void()> &alongside)
 {
     std::atomic<size_t> next{0};
     const auto sortSome = [&](const std::function<void()> &pulse) {
@@ -171,6 +171,8 @@ void sortEveryEntry(const std::vector<NameIndexDataRec *> &all, const PersonName
             break;
         }
     }
+    if (alongside)
+        alongside();
     sortSome(progress);
     while (running.load() > 0) {
         if (progress)
@@ -183,7 +185,8 @@ void sortEveryEntry(const std::vector<NameIndexDataRec *> &all, const PersonName
 
 } // namespace
 
-void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress)
+void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress,
+                   const std::function<void()> &alongside)
 {
     constexpr int LinesPerProgress = 256;
     int lines = 0;
@@ -224,7 +227,7 @@ void FillNameIndex(Model &model, const PersonNames &names, const std::function<v
             }
         }
     }
-    sortEveryEntry(std::vector<NameIndexDataRec *>(entries.cbegin(), entries.cend()), names, progress);
+    sortEveryEntry(std::vector<NameIndexDataRec *>(entries.cbegin(), entries.cend()), names, progress, alongside);
 }
 
 } // namespace telvor

@@ -14,6 +14,10 @@ class PersonNames;
 // Each entry's references are sorted by the name shown (compared as the collator of the current locale
 // compares two names, ignoring case), then in the order they were made.
 // `progress`, when given, is called every few thousand lines (window events run there).
-void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress = {});
+// `alongside`, when given, is work the calling thread does while other threads begin the sorting
+// (the reference analysis); it must not change what the sorting reads: the entries, the people,
+// their names and families. The calling thread then helps to finish the sorting.
+void FillNameIndex(Model &model, const PersonNames &names, const std::function<void()> &progress = {},
+                   const std::function<void()> &alongside = {});
 
 } // namespace telvor

@@ -87,11 +87,13 @@ protected:
             selection.rows << FamiliesRow{key, ++num, QStringLiteral("F%1").arg(num), true, false};
         selection.rows << FamiliesRow{EveryoneElseCode.toString(), 0, QString(), everyoneElse, false};
         BuildReportSections(m, table, selection);
-        FillNameIndex(m, PersonNames(table));
         ReferenceAnalysisSettings settings;
         settings.allRecords = everyoneElse;
         settings.registerTag = [this](const QString &type) { table.addTag(type); };
-        return AnalyseReferences(m, table, settings);
+        // As the program does: the analysis while other threads sort the name index.
+        ReferenceAnalysisCounts counts;
+        FillNameIndex(m, PersonNames(table), {}, [&] { counts = AnalyseReferences(m, table, settings); });
+        return counts;
     }
 
     // The report's outline, after the analysis and the loop search.
