@@ -159,18 +159,7 @@ void appendDecimal(QString &out, qint64 value, int minimumWidth)
 
 QString formatDate(const QString &value, DateStyle style, const TextSource &texts)
 {
-    if (value.isEmpty())
-        return {};
-    if (!isUsableDate(value)) {
-        if (isRefusedDate(value))
-            return refusedDateInput(value).toString();
-        return value;
-    }
-    if (value.size() < DateKey::Length)
-        return value; // not a key; shown as it stands
-
     QString out;
-    out.reserve(64);
     if (style == DateStyle::Display) {
         const LookedUpWords words(texts);
         appendDate(out, value, &words);

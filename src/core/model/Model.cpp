@@ -48,9 +48,14 @@ void Model::FreeModel() { freeRecords(true); }
 
 void Model::Discard()
 {
+    runReportClearHooks();
+    freeRecords(false);
+}
+
+void Model::runReportClearHooks()
+{
     for (const auto &hook : m_reportClearHooks)
         hook();
-    freeRecords(false);
 }
 
 void Model::freeRecords(bool trimHeap)
@@ -105,8 +110,7 @@ void Model::InitReportState()
 
 void Model::ClearReportState()
 {
-    for (const auto &hook : m_reportClearHooks)
-        hook();
+    runReportClearHooks();
 
     NameIndexTree.Clear();
     FirstReportSection = nullptr;

@@ -157,6 +157,7 @@ public:
 private:
     // Frees every record and the report's; trimHeap hands a large load's freed heap back to the system.
     void freeRecords(bool trimHeap);
+    void runReportClearHooks();
     // Loaded records.
     RecordArena<Indi> m_persons;
     RecordArena<Fam> m_families;

@@ -113,15 +113,15 @@ void sortReferences(NameIndexDataRec &entry, const PersonNames &names, const QCo
     for (qsizetype i = 0; i < count; ++i)
         order[size_t(starts[size_t(rankOf[size_t(scratch.nameOf[size_t(i)])])]++)] = i;
     // Among them a person's references with the same name stay together, after his first one, so
-    // that his appearances are one line of the index. starts[r] is now where rank r + 1 begins.
-    qsizetype begin = 0;
-    for (int rank = 0; rank < ranks; ++rank) {
-        const qsizetype end = starts[size_t(rank)];
+    // that his appearances are one line of the index.
+    const auto rankAt = [&](qsizetype at) { return rankOf[size_t(scratch.nameOf[size_t(order[size_t(at)])])]; };
+    for (qsizetype begin = 0, end = 0; begin < count; begin = end) {
+        while (end < count && rankAt(end) == rankAt(begin))
+            ++end;
         if (end - begin > 2)
             keepPeopleTogether(entry, scratch.nameOf, order.begin() + begin, order.begin() + end);
         if (progress && begin / 2048 != end / 2048)
             progress();
-        begin = end;
     }
     QList<IndiReportIndi> sorted;
     sorted.reserve(count);
